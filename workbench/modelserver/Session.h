@@ -1,0 +1,45 @@
+// The running host: one open document, the catalogs, the user's settings folder and the host's interactive services.
+#pragma once
+
+#include "component/host/Geometry.h"
+#include "workbench/catalogs/Catalogs.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wb {
+
+class Document;
+
+struct UpdateRequestData {
+    host::ElementId objectId = 0;
+    std::int32_t mode = 0;  // 1 = with welds
+};
+
+// Everything the host objects of one program run share. The app (or a test) fills it before loading the module.
+struct Session {
+    std::shared_ptr<Document> document;
+    std::shared_ptr<const Catalogs> catalogs;
+
+    // Per-user settings: last-used values, templates, dialog positions ($HELKO_CONFIG_DIR, else ~/.config/helko).
+    std::filesystem::path configDir;
+
+    // Output.Show; the command-line program writes to standard error.
+    std::function<void(const std::string&)> output;
+    // FormServices.GetPoint: the answer to a point prompt, empty when the user cancels.
+    std::function<host::OptPoint(const std::string& prompt)> pointSource;
+    // Queues work on the host's event loop (MacroCookie.PostCommand). Without it the work runs at once.
+    std::function<void(std::function<void()>)> post;
+
+    std::optional<UpdateRequestData> updateRequest;  // CommonUtils.UpdateRequest
+    bool weldsWanted = true;                         // CommonUtils.WeldsWanted
+    bool ready = true;                               // CommonUtils.IsReady
+
+    // Settings folder from the environment, created when missing.
+    static std::filesystem::path DefaultConfigDir();
+};
+
+} // namespace wb
