@@ -34,6 +34,10 @@ struct Session {
     // Queues work on the host's event loop (MacroCookie.PostCommand). Without it the work runs at once.
     std::function<void(std::function<void()>)> post;
 
+    // The host's own dialogs that the model server opens (profile and family managers); set by the app.
+    std::function<void()> manageProfiles;
+    std::function<void()> manageFamilies;
+
     std::optional<UpdateRequestData> updateRequest;  // CommonUtils.UpdateRequest
     bool weldsWanted = true;                         // CommonUtils.WeldsWanted
     bool ready = true;                               // CommonUtils.IsReady
