@@ -97,7 +97,8 @@ host::ElementId Document::InsertElement(const ElementRecord& element, std::optio
         id = *reuseId;
         auto del = db_->Prepare("DELETE FROM elements WHERE id = ?");
         del.Bind(1, id).Run();
-        if (db_->Changes() == 0) throw DocumentError("no element " + std::to_string(id) + " to replace");
+        auto keep = db_->Prepare("INSERT OR IGNORE INTO objects(id, kind) VALUES(?, 'element')");
+        keep.Bind(1, id).Run();
     } else {
         id = NewObjectId(*db_, "element");
     }
