@@ -63,7 +63,6 @@ std::shared_ptr<Document> Document::Create(const fs::path& file, UnitSystem unit
     std::error_code ec;
     if (fs::exists(fs::symlink_status(file, ec)))
         throw DocumentError(file.string() + ": already exists; a new document never overwrites a file");
-    if (!catalogs) catalogs = Catalogs::Load(Catalogs::DefaultDataDir());
     auto db = std::make_unique<sql::Connection>(file.string(), sql::Connection::Mode::Create);
     try {
         db->Execute("PRAGMA journal_mode = WAL");
@@ -89,8 +88,23 @@ std::shared_ptr<Document> Document::Open(const fs::path& file) {
     if (!fs::is_regular_file(status)) throw DocumentError(name + ": not a document file");
     {
         // The signature is checked on a read-only connection: nothing is written to a file that fails it.
-        sql::Connection probe(name, sql::Connection::Mode::ReadOnly);
-        schema::Check(probe, file);
+        // A read-only look at a file in WAL mode leaves empty -wal and -shm files behind; they go again.
+        const fs::path wal(name + "-wal"), shm(name + "-shm");
+        const bool hadWal = fs::exists(wal, ec), hadShm = fs::exists(shm, ec);
+        auto tidy = [&] {
+            if (!hadWal && fs::exists(wal, ec) && fs::file_size(wal, ec) == 0) {
+                fs::remove(wal, ec);
+                if (!hadShm) fs::remove(shm, ec);
+            }
+        };
+        try {
+            sql::Connection probe(name, sql::Connection::Mode::ReadOnly);
+            schema::Check(probe, file);
+        } catch (...) {
+            tidy();
+            throw;
+        }
+        tidy();
     }
     auto db = std::make_unique<sql::Connection>(name, sql::Connection::Mode::ReadWrite);
     db->Execute("PRAGMA foreign_keys = ON");

@@ -27,11 +27,13 @@ class Transaction;
 class Document : public std::enable_shared_from_this<Document> {
 public:
     // A new document; refuses to overwrite an existing file. It loads every catalogue profile of its unit
-    // system and the catalogue's families; without catalogs the shipped ones are read.
+    // system and the catalogue's families; the two-argument form reads the shipped catalogs.
     static std::shared_ptr<Document> Create(const std::filesystem::path& file, UnitSystem units,
-                                            std::shared_ptr<const Catalogs> catalogs = {});
+                                            std::shared_ptr<const Catalogs> catalogs);
+    static std::shared_ptr<Document> Create(const std::filesystem::path& file, UnitSystem units);
     // An existing document; a foreign, damaged or newer file throws DocumentError and is left as it was.
     static std::shared_ptr<Document> Open(const std::filesystem::path& file);
+    // For tests: a private in-memory document; without catalogs it has no profiles and no families.
     static std::shared_ptr<Document> CreateInMemory(UnitSystem units, std::shared_ptr<const Catalogs> catalogs = {});
     ~Document();
     Document(const Document&) = delete;

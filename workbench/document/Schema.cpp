@@ -68,7 +68,10 @@ void Check(sql::Connection& db, const std::filesystem::path& file) {
         appId = Pragma(db, "application_id");
         version = Pragma(db, "user_version");
     } catch (const DocumentError& e) {
-        throw DocumentError(name + ": not a helko document (" + e.what() + ")");
+        const std::string why = e.what();
+        if (why.find("not a database") != std::string::npos)
+            throw DocumentError(name + ": not a helko document (" + why + ")");
+        throw DocumentError(name + ": damaged helko document (" + why + ")");
     }
     if (appId != kApplicationId) throw DocumentError(name + ": not a helko document");
     if (version > kVersion)
