@@ -16,6 +16,7 @@ using wbtest::MemorySession;
 
 void EnsureQtApp() {
     if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "workbench_tests";
     static char* argv[] = {name, nullptr};
