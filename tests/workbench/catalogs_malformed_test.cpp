@@ -104,6 +104,7 @@ TEST_F(CatalogsMalformed, RejectedWithFileAndFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        TearDown();  // a fresh copy for every case
         SetUp();
         Write(c.file, c.text);
         try {
@@ -114,7 +115,6 @@ TEST_F(CatalogsMalformed, RejectedWithFileAndFault) {
             EXPECT_NE(message.find((dir_ / c.file).string() + ": "), std::string::npos) << message;
             EXPECT_NE(message.find(c.fault), std::string::npos) << message;
         }
-        TearDown();
     }
 }
 
@@ -126,6 +126,7 @@ TEST_F(CatalogsMalformed, MissingFileOrFolder) {
             throw;
         },
         wb::CatalogError);
+    TearDown();
     SetUp();
     fs::remove_all(dir_ / "steps");
     EXPECT_THROW(wb::Catalogs::Load(dir_), wb::CatalogError);

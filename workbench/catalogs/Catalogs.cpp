@@ -23,7 +23,6 @@ std::shared_ptr<const Catalogs> Catalogs::Load(const fs::path& dataDir) {
                                   c->imperialPlateThicknesses);
     c->bolts = catalog::ReadBolts(dataDir / "bolts.json");
 
-    // Databases are listed in file-name order, so a description shared by two resolves the same way every run.
     const fs::path stepsDir = dataDir / "steps";
     std::error_code ec;
     if (!fs::is_directory(stepsDir, ec)) throw CatalogError(stepsDir.string() + ": missing step database folder");
@@ -41,6 +40,10 @@ std::shared_ptr<const Catalogs> Catalogs::Load(const fs::path& dataDir) {
             throw CatalogError(f.string() + ": duplicate database name '" + db.name + "'");
         c->stepDatabases.push_back(std::move(db));
     }
+    // Listed by database file name, as a folder of database files would be, so a description shared by two
+    // resolves the same way on every run.
+    std::sort(c->stepDatabases.begin(), c->stepDatabases.end(),
+              [](const StepDatabase& a, const StepDatabase& b) { return a.file < b.file; });
     return c;
 }
 
