@@ -78,6 +78,27 @@ TEST(CatalogsShipped, OtherSectionKindsAreThereForTheFilter) {
     EXPECT_EQ(c.FindProfile("IPE 201"), nullptr);
 }
 
+// Catches typing slips in the section tables: the mass must follow from the dimensions and steel's density.
+TEST(CatalogsShipped, MassFollowsFromTheSection) {
+    const double pi = std::acos(-1.0);
+    for (const auto& p : Shipped().profiles) {
+        const auto& d = p.dims;
+        double area = 0, tolerance = 0.03;  // fillets and corner radii are left out below
+        switch (p.shape) {
+        case wb::SectionShape::CircularHollow: area = pi * (d[0] - d[1]) * d[1]; break;
+        case wb::SectionShape::Flat: area = d[0] * d[1]; break;
+        case wb::SectionShape::Angle: area = d[2] * (d[0] + d[1] - d[2]); break;
+        case wb::SectionShape::ISection: area = 2 * d[1] * d[3] + (d[0] - 2 * d[3]) * d[2] + (4 - pi) * d[4] * d[4]; break;
+        case wb::SectionShape::RectangularHollow:
+            area = 2 * d[2] * (d[0] + d[1] - 2 * d[2]);
+            tolerance = 0.07;
+            break;
+        }
+        const double metres2 = area * (p.units == wb::UnitSystem::Metric ? 1e-6 : 0.0254 * 0.0254);
+        EXPECT_NEAR(p.massPerMetre / (metres2 * 7850), 1.0, tolerance) << p.name;
+    }
+}
+
 TEST(CatalogsShipped, BoltsGradesAndLists) {
     const Catalogs& c = Shipped();
     struct Case {
