@@ -52,7 +52,8 @@ TEST_F(HelkoCli, ForeignOrMissingFilesGiveOneLineErrors) {
 
 TEST_F(HelkoCli, CreateListUpdateModifyDump) {
     const auto doc = ws.Path("s.helko");
-    const auto created = Run({"create", doc, "--lower", "0,0,0", "--upper", "0,0,3000", "--set", "txtStepNumber=16"});
+    const auto created = Run({"create", doc, "--lower", "0,0,0", "--upper", "0,0,3000", "--welds", "off",
+                              "--set", "txtStepNumber=16"});
     ASSERT_EQ(created.code, 0) << created.err;
 
     auto d = Dump(doc);
