@@ -7,6 +7,8 @@
 #include "workbench/common/VariantJson.h"
 #include "workbench/document/FaultPlan.h"
 
+#include <stdexcept>
+
 namespace wb {
 
 using host::HostError;
@@ -42,7 +44,8 @@ void WbDefaultsServer::Load(bool reportDamage) {
     const nlohmann::json& json = *read.json;
     try {
         // Values of another version of the macro may not mean the same any more.
-        if (!json.is_object() || json.value("version", version_) != version_) return;
+        if (!json.is_object()) throw std::runtime_error("not an object");
+        if (json.value("version", version_) != version_) return;
         if (const auto it = json.find("params"); it != json.end() && it->is_object()) {
             for (const auto& [id, value] : it->items()) {
                 const int number = std::stoi(id);
