@@ -16,6 +16,7 @@ namespace wbtest {
 // Widgets need a QApplication; whichever test runs first creates the one of the process.
 inline void EnsureWidgetApp() {
     if (QCoreApplication::instance()) return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");  // never a display
     static int argc = 1;
     static char name[] = "workbench_tests";
     static char* argv[] = {name, nullptr};
