@@ -73,6 +73,7 @@ double RoundHalfEven(double value, int decimals) {
 
 std::string FormatFixed(double value, int decimals) {
     char buf[512];
+    if (decimals > 20) decimals = 20;  // beyond what a double holds anyway
     if (decimals < 0) {
         if (value == 0.0) return "0";
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
