@@ -46,12 +46,14 @@ std::vector<ParamTemplate> Parse(const json& doc) {
         ParamTemplate p;
         p.name = TemplateStore::CleanName(t.at("name").get<std::string>());
         if (p.name.empty()) continue;
-        for (const auto& [key, value] : t.value("params", json::object()).items()) {
+        const json params = t.value("params", json::object());
+        for (const auto& [key, value] : params.items()) {
             double id = 0;
             if (host::Variant::ParseNumber(key, id) && id >= -32768 && id <= 32767)
                 p.params[static_cast<std::int16_t>(id)] = FromJson(value);
         }
-        for (const auto& o : t.value("objects", json::array()))
+        const json objects = t.value("objects", json::array());
+        for (const auto& o : objects)
             p.objects.push_back({o.value("diameter", 0.0), o.value("grade", std::string())});
         out.push_back(std::move(p));
     }
