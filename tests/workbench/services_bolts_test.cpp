@@ -84,6 +84,10 @@ TEST(ServicesBolts, HoleDiameterFromCatalogueElseRule) {
                  {24, 1, 26},    {0.625, 0, 0.6875},   {0.75, 0, 0.8125},   {0.5, host::Variant(), 0.5625}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(f.bolts->HoleDiameter(c.bolt, c.measurement), c.hole) << c.bolt;
+
+    auto shipped = std::make_shared<wb::Session>();
+    shipped->catalogs = wb::Catalogs::Load(wb::Catalogs::DefaultDataDir());
+    EXPECT_DOUBLE_EQ(wb::MakeBoltSelector(shipped)->HoleDiameter(20, 1), 22);
 }
 
 TEST(ServicesBolts, SettingsDialogChangesTheSelection) {

@@ -2,6 +2,7 @@
 #include "services_fixture.h"
 
 #include "component/host/Host.h"
+#include "workbench/common/ManagerDialogs.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/document/FaultPlan.h"
 
@@ -71,6 +72,28 @@ TEST(ServicesForms, FamilyCombosKeepTheChoiceWhenRefilled) {
     forms->FillFamilyCombos({&a}, "Additional Elements");
     EXPECT_EQ(a.count(), 1);
     EXPECT_EQ(a.itemText(0), "Stairs");
+}
+
+TEST(ServicesForms, FamilyManagerChangesWhatTheCombosOffer) {
+    svc::SessionFixture f;
+    wb::InstallManagerDialogs(f.session);
+    ASSERT_TRUE(f.session->manageFamilies);
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<wb::FamilyManagerDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->Add("Handrails", "Profile"));
+        EXPECT_FALSE(d->Add("Handrails", "Profile"));  // names are unique
+        EXPECT_FALSE(d->Add("Odd", "No such category"));
+        EXPECT_TRUE(d->Rename("Columns", "Tubes"));
+        EXPECT_TRUE(d->Remove("Railings"));
+        d->accept();
+    });
+    f.session->manageFamilies();
+    QComboBox box;
+    wb::MakeFormServices(f.session)->FillFamilyCombos({&box}, "Profile");
+    ASSERT_EQ(box.count(), 2);
+    EXPECT_EQ(box.itemText(0), "Tubes");
+    EXPECT_EQ(box.itemText(1), "Handrails");
 }
 
 TEST(ServicesForms, GetPointAsksThePointSourceAndFailsByPlan) {

@@ -2,6 +2,7 @@
 #include "component/host/Host.h"
 #include "workbench/common/PickingPrompt.h"
 #include "workbench/common/ServiceFactories.h"
+#include "workbench/common/SessionLists.h"
 #include "workbench/document/FaultPlan.h"
 
 #include <QComboBox>
@@ -42,12 +43,12 @@ public:
     void FillFamilyCombos(const std::vector<QComboBox*>& lists, const std::string& category) override {
         Fault("FormServices.FillFamilyCombos");
         QStringList names;
-        if (session_ && session_->catalogs)
-            for (const auto& f : session_->catalogs->families)
-                if (f.category == category) {
-                    const QString n = QString::fromStdString(f.name);
-                    if (!names.contains(n)) names << n;
-                }
+        // The session's families: the catalogue's, as the family manager has changed them.
+        for (const auto& f : ListsOf(session_).families)
+            if (f.category == category) {
+                const QString n = QString::fromStdString(f.name);
+                if (!names.contains(n)) names << n;
+            }
         for (QComboBox* box : lists) {
             if (!box) continue;
             // Refilling after the family manager keeps the user's choice when it still exists.
