@@ -71,7 +71,9 @@ TextForm<Ui::FrmString>& StringForm() {
         &CommandState::bFrmStringLoaded,
         {{"labSelP1", "Specify insertion point on lower level :"},
          {"labSelP2", "Specify point on upper level :"},
-         {"hide_str", "Press Escape to return to the spiral staircase form:"}}};
+         {"hide_str", "Press Escape to return to the spiral staircase form:"}},
+        nullptr,
+        {}};
     return form;
 }
 
@@ -80,7 +82,9 @@ TextForm<Ui::FrmErrors>& ErrorsForm() {
         "FrmErrors",
         &CommandState::bFrmErrorsLoaded,
         {{"labErrSelPoints", "Selected points do not meet criteria of spiral staircase construction!"},
-         {"labIncData", "Incorrect data."}}};
+         {"labIncData", "Incorrect data."}},
+        nullptr,
+        {}};
     return form;
 }
 
