@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 
 #include <iostream>
 
@@ -10,7 +11,8 @@ namespace helko {
 
 void MsgBox(const std::string& text, MsgBoxStyle style) noexcept {
     try {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app || QThread::currentThread() != app->thread()) {
             std::cerr << kDefaultCaption << ": " << text << '\n';
             return;
         }

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QThread>
 
 namespace helko {
 
 BusyCursor::BusyCursor() noexcept {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app && QThread::currentThread() == app->thread()) {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         shown_ = true;
     }

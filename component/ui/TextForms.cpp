@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QThread>
 #include <QVariant>
 #include <QWidget>
 
@@ -32,7 +33,9 @@ struct TextForm {
     void Load() {
         auto& s = State();
         s.*loaded = true;
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Widgets live on the application's thread only; elsewhere the designed captions serve.
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (app && QThread::currentThread() == app->thread()) {
             widget = new QWidget;
             UiForm form;
             form.setupUi(widget);
