@@ -245,16 +245,16 @@ TEST(Faults, NothingCrossesTheEntryPoints) {
     struct Row {
         const char* plan;
         bool advanced;
-        bool pointsAsked;
+        std::size_t pointsLeft;
         bool errorBox;
     };
     const Row rows[] = {
-        {"CadApp.ActiveDocument:1", false, true, false},
-        {"CadDocument.BeginCommand:1", false, true, false},
-        {"StructApp.ObjectServer:1", false, true, false},
-        {"CommonUtils.FormServices:1", false, false, false},  // no prompt service: no point asked
-        {"MacroCookie.RegisterCommand:1", true, false, true},
-        {"CadApp.ActiveDocument:1", true, false, true},
+        {"CadApp.ActiveDocument:1", false, 0, false},
+        {"CadDocument.BeginCommand:1", false, 0, false},
+        {"StructApp.ObjectServer:1", false, 0, false},
+        {"FormServices.GetPoint:1", false, 1, false},  // the second prompt is still asked
+        {"MacroCookie.RegisterCommand:1", true, 2, true},
+        {"CadApp.ActiveDocument:1", true, 2, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.plan);
@@ -265,7 +265,7 @@ TEST(Faults, NothingCrossesTheEntryPoints) {
             EXPECT_TRUE(r.advanced ? host.runner->RunAdvanced("StrHelko4.StrHelkoCreate")
                                    : host.runner->RunPlain("StrHelko4.StrHelkoCreate"));
         });
-        EXPECT_EQ(host.points.empty(), r.pointsAsked);
+        EXPECT_EQ(host.points.size(), r.pointsLeft);
         EXPECT_EQ(boxes.size(), r.errorBox ? 1u : 0u);
         if (r.errorBox) EXPECT_EQ(boxes[0].rfind("Error in QuorAMacro_Activate: ", 0), 0u);
         CloseCommand();
