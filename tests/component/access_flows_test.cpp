@@ -1,6 +1,7 @@
 // The Create, Modify and Update flows at their edges: picked points, user axes and the selected staircase.
 #include "model_harness.h"
 
+#include "component/model/ClConstrTube.h"
 #include "component/ui/Forms.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST(CreateFlow, PointsCheckedAgainstTheTolerance) {
         SCOPED_TRACE(r.rise);
         TestHost host(r.units);
         ManualCommand cmd(host);
-        EXPECT_EQ(AccessPeer::CheckPoints(cmd.access(), host::Point{0, 0, 10}, host::Point{5, 5, 10 + r.rise}),
+        EXPECT_EQ(AccessPeer::CheckPoints(cmd.access(), host::Point{0, 0, 0}, host::Point{5, 5, r.rise}),
                   r.accepted);
         EXPECT_EQ(host.SawMessage(kRejected), !r.accepted);
     }

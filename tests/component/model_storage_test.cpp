@@ -106,7 +106,7 @@ TEST(ConnectionRecord, UpdateRegeneratesInPlaceUnderRotatedAxes) {
         }
         const auto before = ArgsOfAll(host.Dump(), id);
         host.document->SetUcsAxes({1, 0, 0}, {0, 1, 0});  // the axes of the drawing moved on since
-        RunUpdate(host, id, 0);
+        RunUpdate(host, id, 1);  // with welds, as the Create had them
         ExpectSameGeometry(before, ArgsOfAll(host.Dump(), id));
     }
 }
