@@ -17,6 +17,8 @@ function(helko_add_test)
   if(T_QT)
     set(labels Qt)
   endif()
+  # The variables travel as one list property: keep their separators from splitting it.
+  string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}")
 endfunction()
