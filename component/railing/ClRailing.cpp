@@ -25,7 +25,7 @@ ClHelko& Helko() { return Use(State().objHelko); }
 host::ModelServer& Server() { return Use(State().objModelServer); }
 
 // Division the way the rest of the component fails on it: an error, not an infinity.
-double Div(double a, double b) {
+double Quotient(double a, double b) {
     if (b == 0.0) throw host::HostError(host::errDivisionByZero, "Division by zero");
     return a / b;
 }
@@ -141,9 +141,9 @@ void ClRailing::GenerateHandrail() {
     Try([&] { handHalf = ProfileDepth(Text(Helko().ctHandrailProfile)) / 2; });
     Try([&] {
         alpha = std::atan(
-            Div(Number(Helko().ctInfStepsLevelDiff), DegToRad(Number(Helko().ctStepsAngleDiff)) * dPostRad));
+            Quotient(Number(Helko().ctInfStepsLevelDiff), DegToRad(Number(Helko().ctStepsAngleDiff)) * dPostRad));
     });
-    Try([&] { handHalf = Div(handHalf, std::cos(alpha)); });
+    Try([&] { handHalf = Quotient(handHalf, std::cos(alpha)); });
     Try([&] { dHandrailLev = Number(Helko().ctRailingHeight) - handHalf; });
 
     // A handrail stands on posts: with no step carrying one there is nothing to hold it.
@@ -192,8 +192,8 @@ void ClRailing::LayoutPosts() {
     int n = 0;
     double h = 0, R = dPostRad, delta = 0, drop = 0;
     Try([&] { n = Use(Helko().ctStepNumber).Integer(); });
-    Try([&] { h = Div(Number(Helko().ctInfLevelDiff), n); });
-    Try([&] { delta = Div(Number(Helko().ctSumTotRotAng), n + 1); });
+    Try([&] { h = Quotient(Number(Helko().ctInfLevelDiff), n); });
+    Try([&] { delta = Quotient(Number(Helko().ctSumTotRotAng), n + 1); });
     Try([&] {
         auto& conn = Use(State().objRailingConn);
         drop = Number(conn.ctUpperPointOffset) + Number(conn.ctPostExt);
