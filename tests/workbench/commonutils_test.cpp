@@ -3,6 +3,7 @@
 
 #include "component/host/Host.h"
 #include "workbench/common/ServiceFactories.h"
+#include "workbench/document/Document.h"
 #include "workbench/document/FaultPlan.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,32 @@ TEST_F(CommonUtilsTest, NewObjectsAreFreshEachTime) {
     wb::FaultPlan::Instance().Load("CommonUtils.NewParam:*");
     EXPECT_THROW(utils->NewParam(), HostError);
     wb::FaultPlan::Instance().Clear();
+}
+
+TEST_F(CommonUtilsTest, AsksTheOpenDocument) {
+    EXPECT_THROW(utils->IsModelObject(1), HostError) << "no document is open";
+    auto doc = wb::Document::CreateInMemory(wb::UnitSystem::Metric);
+    ts.session->document = doc;
+    EXPECT_TRUE(utils->IsReady());
+    ts.session->ready = false;
+    EXPECT_FALSE(utils->IsReady());
+
+    const host::ElementId macro = doc->CreateMacro("HELKO", "StrHelko#StrHelko", {0, 0, 0});
+    EXPECT_TRUE(utils->IsModelObject(macro));
+    EXPECT_FALSE(utils->IsModelObject(macro + 1000));
+    EXPECT_FALSE(utils->IsModelObject(0));
+
+    doc->BeginCommand();
+    utils->EndCommand();
+    EXPECT_FALSE(doc->OpenCommand().has_value());
+    EXPECT_NO_THROW(utils->EndCommand()) << "a second end changes nothing";
+
+    // The shared services exist once per utilities object.
+    auto server = utils->ModelServer();
+    ASSERT_TRUE(server);
+    EXPECT_EQ(utils->ModelServer(), server);
+    EXPECT_EQ(utils->GeomUtils(), utils->GeomUtils());
+    EXPECT_NE(wb::MakeHostFactory(ts.session)->NewCommonUtils()->ModelServer(), server);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "component/host/Host.h"
 #include "workbench/common/ConfigFiles.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/common/VariantJson.h"
 #include "workbench/document/FaultPlan.h"
+#include "workbench/document/VariantJson.h"
 
 #include <stdexcept>
 
@@ -50,7 +50,7 @@ void WbDefaultsServer::Load(bool reportDamage) {
             for (const auto& [id, value] : it->items()) {
                 const int number = std::stoi(id);
                 if (number < -32768 || number > 32767) continue;
-                params_[static_cast<std::int16_t>(number)] = settings::FromJson(value);
+                params_[static_cast<std::int16_t>(number)] = FromJson(value);
             }
         }
         if (const auto it = json.find("objects"); it != json.end() && it->is_object()) {
@@ -71,7 +71,7 @@ nlohmann::json WbDefaultsServer::ToJson() const {
     json["macroKey"] = macroKey_;
     json["version"] = version_;
     json["params"] = nlohmann::json::object();
-    for (const auto& [id, value] : params_) json["params"][std::to_string(id)] = settings::ToJson(value);
+    for (const auto& [id, value] : params_) json["params"][std::to_string(id)] = wb::ToJson(value);
     json["objects"] = nlohmann::json::object();
     for (const auto& [slot, settings] : objects_)
         json["objects"][std::to_string(slot)] = {{"diameter", settings.diameter}, {"grade", settings.grade}};
