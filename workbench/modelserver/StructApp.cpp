@@ -1,15 +1,12 @@
 // The structural application: its frame, stored objects, output, step databases and loaded profiles.
 #include "workbench/modelserver/HostApps.h"
 
+#include "workbench/catalogs/UserObjects.h"
 #include "workbench/document/FaultPlan.h"
 #include "workbench/modelserver/HostAppObjects.h"
 #include "workbench/modelserver/HostSupport.h"
 #include "workbench/modelserver/ModelFactories.h"
 
-#if __has_include("workbench/catalogs/UserObjects.h")
-#include "workbench/catalogs/UserObjects.h"
-#define HELKO_HAS_USER_OBJECTS 1
-#endif
 
 #include <iostream>
 
@@ -92,12 +89,8 @@ std::shared_ptr<host::Output> WbStructApp::Output() {
 
 std::shared_ptr<host::UserObjectServices> WbStructApp::UserObjects() {
     Fault("StructApp.UserObjects");
-#ifdef HELKO_HAS_USER_OBJECTS
     if (!session_ || !session_->catalogs) throw host::HostError(host::errHostFailure, "no catalogs are loaded");
     return MakeUserObjectServices(session_->catalogs);
-#else
-    throw host::HostError(host::errHostFailure, "StructApp.UserObjects: step databases are not available");
-#endif
 }
 
 std::shared_ptr<host::ProfileList> WbStructApp::Profiles() {
