@@ -72,6 +72,19 @@ TEST(DocumentFile, NewImperialDocumentSaysSo) {
     EXPECT_EQ(doc->LoadedProfiles()[0].name, "PIPE 3 STD");
 }
 
+TEST(DocumentFile, NewDocumentLoadsTheShippedProfilesOfItsUnits) {
+    TempFolder tmp;
+    const auto catalogs = wb::Catalogs::Load(wb::Catalogs::DefaultDataDir());
+    for (const auto units : {wb::UnitSystem::Metric, wb::UnitSystem::Imperial}) {
+        auto doc = wb::Document::Create(tmp / (units == wb::UnitSystem::Metric ? "m.helko" : "i.helko"), units);
+        std::size_t expected = 0;
+        for (const auto& p : catalogs->profiles) expected += p.units == units ? 1 : 0;
+        ASSERT_GT(expected, 0u);
+        EXPECT_EQ(doc->LoadedProfiles().size(), expected);
+        EXPECT_EQ(doc->Families().size(), catalogs->families.size());
+    }
+}
+
 TEST(DocumentFile, CreateNeverOverwrites) {
     TempFolder tmp;
     const auto file = tmp / "taken.helko";
