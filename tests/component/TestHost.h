@@ -3,6 +3,7 @@
 
 #include "workbench/app/HostRunner.h"
 #include "workbench/document/Document.h"
+#include "workbench/document/Dump.h"
 
 #include <nlohmann/json.hpp>
 

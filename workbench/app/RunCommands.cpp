@@ -86,7 +86,7 @@ int RunCreate(const CreateOptions& o) {
 int RunModify(const ModifyOptions& o) {
     EnsureApplication(o.gui);
     auto document = Document::Open(o.document);
-    document->SetPreSelection({o.select});
+    document->SetPreSelection(std::vector<host::ElementId>{o.select});
     auto session = HostRunner::MakeSession(document);
     if (o.welds) session->weldsWanted = *o.welds == "on";
     InstallManagerDialogs(session);
