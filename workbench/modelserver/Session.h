@@ -42,6 +42,9 @@ struct Session {
     bool weldsWanted = true;                         // CommonUtils.WeldsWanted
     bool ready = true;                               // CommonUtils.IsReady
 
+    // Generations committed in this session (IdList.Finish); the app tells by it whether a command generated anything.
+    std::int64_t generationsFinished = 0;
+
     // Settings folder from the environment, created when missing.
     static std::filesystem::path DefaultConfigDir();
 };
