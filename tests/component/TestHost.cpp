@@ -44,7 +44,7 @@ TestHost::~TestHost() {
     std::filesystem::remove_all(dir, ec);
 }
 
-nlohmann::json TestHost::Dump(std::optional<std::int32_t> object) const { return document->Dump(object); }
+nlohmann::json TestHost::Dump(std::optional<std::int32_t> object) const { return wb::Dump(*document, object); }
 
 std::vector<nlohmann::json> TestHost::Elements(const std::string& op) const {
     std::vector<nlohmann::json> out;

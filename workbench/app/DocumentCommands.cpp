@@ -2,6 +2,7 @@
 #include "workbench/app/Commands.h"
 
 #include "workbench/document/Document.h"
+#include "workbench/document/Dump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +38,7 @@ int RunNew(const NewOptions& o) {
 
 int RunList(const std::filesystem::path& path) {
     const auto document = Document::Open(path);
-    const auto dump = document->Dump(std::nullopt);
+    const auto dump = Dump(*document, std::nullopt);
     const bool imperial = dump.value("units", "metric") == "imperial";
     const char* unit = imperial ? "in" : "mm";
     for (const auto& m : dump["macros"]) {
@@ -57,7 +58,7 @@ int RunList(const std::filesystem::path& path) {
 
 int RunDump(const std::filesystem::path& path, std::optional<std::int32_t> object) {
     const auto document = Document::Open(path);
-    std::cout << document->Dump(object).dump(2) << '\n';
+    std::cout << Dump(*document, object).dump(2) << '\n';
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/document/Document.h"
+#include "workbench/document/Dump.h"
 
 #ifdef HELKO_HAVE_GEOMETRY
 #include "workbench/geometry/Export.h"
@@ -19,7 +20,7 @@ int RunExport(const ExportOptions& o) {
     const auto format = ParseExportFormat(o.format);
     if (!format) throw std::invalid_argument("unknown format '" + o.format + "' (step, glb, stl, csv, svg or png)");
     const auto document = Document::Open(o.document);
-    const auto dump = document->Dump(o.object);
+    const auto dump = Dump(*document, o.object);
     if (dump["elements"].empty()) {
         std::cerr << "helko: nothing to export" << (o.object ? " for that staircase" : "") << '\n';
         return 1;

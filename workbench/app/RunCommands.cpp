@@ -6,6 +6,7 @@
 #include "workbench/app/PointPrompt.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/document/Document.h"
+#include "workbench/document/Dump.h"
 
 #include <QApplication>
 
@@ -101,7 +102,7 @@ int RunUpdate(const UpdateOptions& o) {
     auto document = Document::Open(o.document);
     std::vector<std::int32_t> ids;
     if (o.all) {
-        for (const auto& m : document->Dump(std::nullopt)["macros"])
+        for (const auto& m : Dump(*document, std::nullopt)["macros"])
             if (m.value("type", "") == "HELKO") ids.push_back(m["id"].get<std::int32_t>());
     } else {
         ids.push_back(*o.object);

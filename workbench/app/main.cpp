@@ -6,6 +6,11 @@
 #include <exception>
 #include <iostream>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt and fontconfig keep caches until exit; leak reports of those would drown the program's own output.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 int main(int argc, char** argv) {
     using namespace wb::app;
     CLI::App cli{"helko - parametric spiral staircases for structural steel detailing"};
