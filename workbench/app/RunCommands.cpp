@@ -20,10 +20,26 @@ namespace wb::app {
 
 namespace {
 
+// The offscreen platform says so whenever a window is raised or activated; that is no news to a user.
+QtMessageHandler g_standardMessages = nullptr;
+
+void QuietOffscreenMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith("This plugin does not support")) return;
+    if (g_standardMessages) g_standardMessages(type, context, message);
+}
+
 // One Qt application per process; offscreen unless a person is to see the dialog.
 QApplication& EnsureApplication(bool gui) {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
     if (!gui && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        // Qt wants a private runtime folder; a fresh machine's root session may not have one.
+        const auto dir = std::filesystem::temp_directory_path() / ("helko-runtime-" + std::to_string(getuid()));
+        std::filesystem::create_directories(dir);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    }
+    if (!gui) g_standardMessages = qInstallMessageHandler(QuietOffscreenMessages);
     static int argc = 1;
     static char name[] = "helko";
     static char* argv[] = {name, nullptr};
