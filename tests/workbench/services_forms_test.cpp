@@ -15,7 +15,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "workbench/document/Document.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -76,6 +80,7 @@ TEST(ServicesForms, FamilyCombosKeepTheChoiceWhenRefilled) {
 
 TEST(ServicesForms, FamilyManagerChangesWhatTheCombosOffer) {
     svc::SessionFixture f;
+    f.session->document = wb::Document::CreateInMemory(wb::UnitSystem::Metric, f.session->catalogs);
     wb::InstallManagerDialogs(f.session);
     ASSERT_TRUE(f.session->manageFamilies);
     QTimer::singleShot(0, [] {
@@ -91,9 +96,13 @@ TEST(ServicesForms, FamilyManagerChangesWhatTheCombosOffer) {
     f.session->manageFamilies();
     QComboBox box;
     wb::MakeFormServices(f.session)->FillFamilyCombos({&box}, "Profile");
-    ASSERT_EQ(box.count(), 2);
-    EXPECT_EQ(box.itemText(0), "Tubes");
-    EXPECT_EQ(box.itemText(1), "Handrails");
+    QStringList offered;
+    for (int i = 0; i < box.count(); ++i) offered << box.itemText(i);
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"Handrails", "Tubes"}));
+    // The change is the model's: it is kept in the document.
+    const auto kept = f.session->document->Families();
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const auto& fam) { return fam.name == "Tubes"; }));
 }
 
 TEST(ServicesForms, GetPointAsksThePointSourceAndFailsByPlan) {

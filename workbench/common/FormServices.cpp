@@ -43,8 +43,8 @@ public:
     void FillFamilyCombos(const std::vector<QComboBox*>& lists, const std::string& category) override {
         Fault("FormServices.FillFamilyCombos");
         QStringList names;
-        // The session's families: the catalogue's, as the family manager has changed them.
-        for (const auto& f : ListsOf(session_).families)
+        // The document's families, as the family manager has changed them.
+        for (const auto& f : SessionFamilies(session_))
             if (f.category == category) {
                 const QString n = QString::fromStdString(f.name);
                 if (!names.contains(n)) names << n;

@@ -16,17 +16,15 @@ void InstallManagerDialogs(std::shared_ptr<Session> session) {
         Fault("ProfileManager.Show");
         auto s = weak.lock();
         if (!s) return;
-        SessionLists& lists = ListsOf(s);
-        ProfileManagerDialog dialog(CatalogueProfiles(s), lists.loadedProfiles, QApplication::activeWindow());
-        if (dialog.exec() == QDialog::Accepted) lists.loadedProfiles = dialog.Loaded();
+        ProfileManagerDialog dialog(CatalogueProfiles(s), LoadedProfiles(s), QApplication::activeWindow());
+        if (dialog.exec() == QDialog::Accepted) SetLoadedProfiles(s, dialog.Loaded());
     };
     session->manageFamilies = [weak] {
         Fault("FamilyManager.Show");
         auto s = weak.lock();
         if (!s) return;
-        SessionLists& lists = ListsOf(s);
-        FamilyManagerDialog dialog(lists.families, QApplication::activeWindow());
-        if (dialog.exec() == QDialog::Accepted) lists.families = dialog.Families();
+        FamilyManagerDialog dialog(SessionFamilies(s), QApplication::activeWindow());
+        if (dialog.exec() == QDialog::Accepted) SetFamilies(s, dialog.Families());
     };
 }
 

@@ -1,9 +1,10 @@
-// One set of managed lists per live session.
+// The managed lists live in the document, so what the managers change is saved with the model.
 #include "workbench/common/SessionLists.h"
 
 #include "workbench/common/DocumentUnits.h"
+#include "workbench/document/Document.h"
 
-#include <map>
+#include <algorithm>
 
 namespace wb {
 
@@ -16,23 +17,40 @@ std::vector<std::string> CatalogueProfiles(const std::shared_ptr<Session>& sessi
     return out;
 }
 
-SessionLists& ListsOf(const std::shared_ptr<Session>& session) {
-    struct Entry {
-        std::weak_ptr<Session> session;
-        SessionLists lists;
-    };
-    static std::map<const Session*, Entry> all;
-    std::erase_if(all, [](const auto& e) { return e.second.session.expired(); });
-    static SessionLists none;
-    if (!session) return none = SessionLists{};
-    auto it = all.find(session.get());
-    if (it == all.end()) {
-        Entry e{session, {}};
-        e.lists.loadedProfiles = CatalogueProfiles(session);
-        if (session->catalogs) e.lists.families = session->catalogs->families;
-        it = all.emplace(session.get(), std::move(e)).first;
+std::vector<std::string> LoadedProfiles(const std::shared_ptr<Session>& session) {
+    if (!session || !session->document) return CatalogueProfiles(session);
+    std::vector<std::string> out;
+    for (const auto& p : session->document->LoadedProfiles()) out.push_back(p.name);
+    return out;
+}
+
+void SetLoadedProfiles(const std::shared_ptr<Session>& session, const std::vector<std::string>& names) {
+    if (!session || !session->document || !session->catalogs) return;
+    auto& doc = *session->document;
+    const auto wanted = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    for (const auto& name : LoadedProfiles(session))
+        if (!wanted(name)) doc.UnloadProfile(name);
+    for (const auto& name : names)
+        if (const Profile* p = session->catalogs->FindProfile(name)) doc.LoadProfile(*p);
+}
+
+std::vector<Family> SessionFamilies(const std::shared_ptr<Session>& session) {
+    if (!session) return {};
+    if (!session->document) return session->catalogs ? session->catalogs->families : std::vector<Family>{};
+    std::vector<Family> out;
+    for (const auto& f : session->document->Families()) out.push_back({f.name, f.category});
+    return out;
+}
+
+void SetFamilies(const std::shared_ptr<Session>& session, const std::vector<Family>& families) {
+    if (!session || !session->document) return;
+    auto& doc = *session->document;
+    for (const auto& f : doc.Families()) {
+        const bool kept = std::any_of(families.begin(), families.end(),
+                                      [&](const Family& g) { return g.name == f.name && g.category == f.category; });
+        if (!kept) doc.RemoveFamily(f.name);
     }
-    return it->second.lists;
+    for (const auto& f : families) doc.AddFamily({f.name, f.category});
 }
 
 } // namespace wb
