@@ -1,0 +1,81 @@
+// Fitted member ends: the end nearer to the other element is cut back to that element's outline.
+#include "workbench/geometry/SolidBuilders.h"
+
+#include <TopoDS_Wire.hxx>
+#include <TopoDS_Face.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <limits>
+
+namespace wb::geometry {
+
+namespace {
+
+double Distance(const gp_Pnt& p, const TopoDS_Shape& s) {
+    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), s);
+    return d.IsDone() && d.NbSolution() > 0 ? d.Value() : std::numeric_limits<double>::infinity();
+}
+
+} // namespace
+
+TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near) {
+    if (!to.axis) return to.shape;
+    const MemberAxis& ax = *to.axis;
+    BRepAdaptor_Curve curve(ax.path);
+    if (curve.GetType() == GeomAbs_Line) {
+        const TopoDS_Face f = MakeSectionFace(ax.section, ax.SectionPlane(ax.start, ax.startTangent), true);
+        return BRepPrimAPI_MakePrism(f, gp_Vec(ax.startTangent) * ax.length).Shape();
+    }
+    // A curved member is met only locally: a straight piece of its outline along the tangent there will do.
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) c = BRep_Tool::Curve(ax.path, first, last);
+    double u = first;
+    if (!c.IsNull()) {
+        GeomAPI_ProjectPointOnCurve proj(near, c, first, last);
+        if (proj.NbPoints() > 0) u = proj.LowerDistanceParameter();
+    }
+    gp_Pnt p;
+    gp_Vec t;
+    curve.D1(u, p, t);
+    const gp_Dir td(t);
+    const double len = 4 * std::max(ax.section.width, ax.section.depth);
+    const gp_Pnt from = p.Translated(gp_Vec(td) * (-len / 2));
+    const TopoDS_Face f = MakeSectionFace(ax.section, ax.SectionPlane(from, td), true);
+    return BRepPrimAPI_MakePrism(f, gp_Vec(td) * len).Shape();
+}
+
+void TrimMemberEnd(BuiltElement& member, const BuiltElement& to) {
+    if (!member.axis) return;
+    const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
+    const double dStart = Distance(member.axis->start, reference);
+    const double dEnd = Distance(member.axis->end, reference);
+    const gp_Pnt fitted = dStart <= dEnd ? member.axis->start : member.axis->end;
+    const gp_Pnt kept = dStart <= dEnd ? member.axis->end : member.axis->start;
+
+    BRepAlgoAPI_Cut cut(member.shape, FitTool(to, fitted));
+    if (!cut.IsDone()) throw RecordError("fitting to element " + std::to_string(to.id) + " failed");
+    // Cutting may leave a stub beyond the other element: keep the piece that holds the member's other end.
+    TopoDS_Shape best;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    int pieces = 0;
+    for (TopExp_Explorer ex(cut.Shape(), TopAbs_SOLID); ex.More(); ex.Next(), ++pieces) {
+        const double d = Distance(kept, ex.Current());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = ex.Current();
+        }
+    }
+    if (pieces == 0) throw RecordError("fitting to element " + std::to_string(to.id) + " left nothing");
+    member.shape = best;
+}
+
+} // namespace wb::geometry
