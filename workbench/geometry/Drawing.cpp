@@ -138,13 +138,15 @@ Drawing MakeDrawing(const ModelSolids& model, const Catalogs& catalogs) {
     }
     d.rotation = Stored(model.records, kRotation);
     if (!d.rotation && steps.size() >= 2) {
-        // The turn from the first step to the last, followed step by step, plus the angle the last step covers.
+        // The turn from the first step to the last, followed step by step, one spacing more for the lower floor's
+        // place before the first step, and the angle the last step covers.
         double turn = 0;
         for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
             const Vec3 a = steps[i]->direction, b = steps[i + 1]->direction;
             turn += std::atan2(a.cross(b).dot(steps[i]->normal.normalized()), a.dot(b));
         }
-        d.rotation = std::abs(turn) * 180 / std::numbers::pi + stepAngle;
+        const double spacing = std::abs(turn) / static_cast<double>(steps.size() - 1);
+        d.rotation = (std::abs(turn) + spacing) * 180 / std::numbers::pi + stepAngle;
     }
     return d;
 }

@@ -6,12 +6,14 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <limits>
@@ -23,6 +25,11 @@ namespace {
 double Distance(const gp_Pnt& p, const TopoDS_Shape& s) {
     BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), s);
     return d.IsDone() && d.NbSolution() > 0 ? d.Value() : std::numeric_limits<double>::infinity();
+}
+
+bool Inside(const TopoDS_Shape& tool, const gp_Pnt& p) {
+    BRepClass3d_SolidClassifier c(tool, p, 1e-6);
+    return c.State() == TopAbs_IN;
 }
 
 } // namespace
@@ -76,6 +83,55 @@ void TrimMemberEnd(BuiltElement& member, const BuiltElement& to) {
     }
     if (pieces == 0) throw RecordError("fitting to element " + std::to_string(to.id) + " left nothing");
     member.shape = best;
+}
+
+} // namespace wb::geometry
+
+namespace wb::geometry {
+
+void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, HelixTrim& trim) {
+    if (!member.axis) return;
+    BRepAdaptor_Curve curve(member.axis->path);
+    const double u0 = curve.FirstParameter(), u1 = curve.LastParameter();
+    const auto at = [&](double f) { return curve.Value(u0 + f * (u1 - u0)); };
+    const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
+    const bool fromStart = Distance(at(trim.from), reference) <= Distance(at(trim.to), reference);
+    const double end = fromStart ? trim.from : trim.to, other = fromStart ? trim.to : trim.from;
+    const TopoDS_Shape tool = FitTool(to, at(end));
+    if (!Inside(tool, at(end))) return;
+
+    // Walk from the fitted end towards the other until the path leaves the outline, then close in on the exit.
+    const int steps = 64;
+    double inside = end, outside = end;
+    bool found = false;
+    for (int i = 1; i <= steps && !found; ++i) {
+        const double f = end + (other - end) * i / steps;
+        if (Inside(tool, at(f))) inside = f;
+        else {
+            outside = f;
+            found = true;
+        }
+    }
+    if (!found) return;  // the whole member lies inside: leave it rather than remove it
+    for (int i = 0; i < 30; ++i) {
+        const double mid = (inside + outside) / 2;
+        (Inside(tool, at(mid)) ? inside : outside) = mid;
+    }
+    (fromStart ? trim.from : trim.to) = outside;
+}
+
+HelixRecord SubHelix(const HelixRecord& r, const HelixTrim& trim) {
+    HelixRecord out = r;
+    const Vec3 n = r.axis.normalized();
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(ToPnt(r.center), ToDir(n)), r.sweep * trim.from);
+    const gp_Pnt start = ToPnt(r.start).Transformed(turn);
+    const Vec3 lift = n * (r.rise * trim.from);
+    out.start = Vec3(start.X(), start.Y(), start.Z()) + lift;
+    out.center = r.center + lift;
+    out.sweep = r.sweep * (trim.to - trim.from);
+    out.rise = r.rise * (trim.to - trim.from);
+    return out;
 }
 
 } // namespace wb::geometry

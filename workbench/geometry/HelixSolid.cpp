@@ -34,7 +34,7 @@ TopoDS_Edge HelixEdge(const HelixRecord& r, double& radius) {
     BRepBuilderAPI_MakeEdge edge(uvLine, surface, 0.0, len2d);
     if (!edge.IsDone()) throw RecordError("the helix path failed");
     TopoDS_Edge e = edge.Edge();
-    BRepLib::BuildCurves3d(e, 1.0e-7, GeomAbs_C2, 14, 256);
+    BRepLib::BuildCurves3d(e, 1.0e-5, GeomAbs_C2, 8, 64);
     return e;
 }
 
@@ -84,6 +84,7 @@ BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, cons
     out.id = e.id;
     out.shape = solid;
     out.axis = std::move(axis);
+    out.helix = r;
     return out;
 }
 

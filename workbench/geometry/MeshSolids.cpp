@@ -2,13 +2,19 @@
 #include "workbench/geometry/Exporters.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <IMeshTools_Parameters.hxx>
 
 namespace wb::geometry {
 
 void MeshSolids(const ModelSolids& model) {
     // About half a millimetre of chord error; angular steps keep small tubes round.
-    const double deflection = 0.5 / model.records.MillimetresPerUnit();
-    for (const ElementSolid& s : model.solids) BRepMesh_IncrementalMesh(s.shape, deflection, false, 0.35, true);
+    IMeshTools_Parameters p;
+    p.Deflection = 0.5 / model.records.MillimetresPerUnit();
+    p.Angle = 0.35;
+    // Checking the surface between the nodes multiplies the triangles of swept surfaces tenfold for nothing visible.
+    p.ControlSurfaceDeflection = false;
+    p.InParallel = true;
+    for (const ElementSolid& s : model.solids) BRepMesh_IncrementalMesh(s.shape, p);
 }
 
 } // namespace wb::geometry

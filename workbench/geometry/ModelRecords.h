@@ -4,6 +4,7 @@
 #include "workbench/catalogs/Catalogs.h"
 
 #include <Eigen/Core>
+#include <Eigen/Geometry>
 #include <nlohmann/json_fwd.hpp>
 
 #include <map>

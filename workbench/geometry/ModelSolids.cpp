@@ -95,18 +95,32 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
         if (!IsJoint(e)) build(e);
 
     // Fits run on the untrimmed partners, so the order of the records does not change the result.
-    std::map<int, BuiltElement> untrimmed = built;
+    const std::map<int, BuiltElement> untrimmed = built;
     for (const auto& e : records.elements) {
         auto it = built.find(e.id);
-        if (it == built.end()) continue;
+        if (it == built.end() || e.fits.empty()) continue;
+        HelixTrim trim;
         for (const FitRecord& fit : e.fits) {
             const auto to = untrimmed.find(fit.to);
             if (to == untrimmed.end()) {
                 messages << "element " << e.id << ": fit to element " << fit.to << " ignored, it has no solid\n";
                 continue;
             }
+            if (it->second.helix) {
+                Guard(e.id, "left unfitted", messages, [&] { TrimHelixEnd(untrimmed.at(e.id), to->second, trim); });
+                continue;
+            }
             BuiltElement trimmed = it->second;
-            if (Guard(e.id, "left unfitted", messages, [&] { TrimMemberEnd(trimmed, to->second); })) it->second = std::move(trimmed);
+            if (Guard(e.id, "left unfitted", messages, [&] { TrimMemberEnd(trimmed, to->second); }))
+                it->second = std::move(trimmed);
+        }
+        if (it->second.helix && (trim.from > 0 || trim.to < 1)) {
+            Guard(e.id, "left unfitted", messages, [&] {
+                ElementRecord shortened;
+                shortened.id = e.id;
+                it->second = BuildHelixMember(shortened, SubHelix(*it->second.helix, trim), ctx);
+                it->second.helix = std::get<HelixRecord>(e.data);
+            });
         }
     }
 

@@ -33,7 +33,13 @@ struct MemberAxis {
 struct BuiltElement {
     int id = 0;
     TopoDS_Shape shape;
-    std::optional<MemberAxis> axis;  // members only
+    std::optional<MemberAxis> axis;   // members only
+    std::optional<HelixRecord> helix;  // helix members: the record the solid was built from
+};
+
+// The part of a helix member's path that remains after its fits, as fractions of the path from its start.
+struct HelixTrim {
+    double from = 0, to = 1;
 };
 
 struct BuildContext {
@@ -62,7 +68,12 @@ BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, cons
 // The solid other parts are fitted and welded against: a member's filled outline (near `near` for a helix, as a
 // straight piece along its tangent there), a plate's body, or the element's own solid.
 TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near);
-// Trims the member end nearer to `to` against it; returns the member unchanged when it does not reach it.
+// Cuts the straight member's end nearer to `to` back to `to`'s outline; unchanged when it does not reach it.
 void TrimMemberEnd(BuiltElement& member, const BuiltElement& to);
+// Helix members are shortened along their path to where it leaves `to`'s outline instead: a boolean cut through
+// their swept surfaces costs seconds. Narrows `trim` at the end nearer to `to`.
+void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, HelixTrim& trim);
+// The same helix restricted to the trimmed part of its path.
+HelixRecord SubHelix(const HelixRecord& r, const HelixTrim& trim);
 
 } // namespace wb::geometry
