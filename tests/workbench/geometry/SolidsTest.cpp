@@ -186,14 +186,15 @@ TEST_F(SolidsTest, FittedEndsAreTrimmedAgainstTheirPartner) {
     EXPECT_LT(Volume(post->shape), area * rec.length - 100);
     EXPECT_LT(Volume(BRepAlgoAPI_Common(post->shape, handrail->shape).Shape()), 1e-3 * area * rec.length);
 
-    // Rail segments end at the posts' outer faces instead of their axes.
+    // Rail segments end at the posts' outer faces instead of their axes; climbing, they leave a post's circle
+    // a little further along their path than its radius.
     int segments = 0;
     for (const auto& s : model.solids) {
         if (s.kind != "lowerrail") continue;
         ++segments;
         const double nominal = HelixLength(std::get<HelixRecord>(model.RecordOf(s).data));
         EXPECT_LT(s.axis->length, nominal - 15) << s.name;
-        EXPECT_GT(s.axis->length, nominal - 2 * 21.2 - 5) << s.name;
+        EXPECT_GT(s.axis->length, nominal - 2 * 21.2 * 1.3) << s.name;
     }
     EXPECT_EQ(segments, 5);
 }
