@@ -11,8 +11,11 @@ void MeshSolids(const ModelSolids& model) {
     IMeshTools_Parameters p;
     p.Deflection = 0.5 / model.records.MillimetresPerUnit();
     p.Angle = 0.35;
-    // Checking the surface between the nodes multiplies the triangles of swept surfaces tenfold for nothing visible.
-    p.ControlSurfaceDeflection = false;
+    // Swept surfaces need the surface check, or a short helix keeps only its end rings; a loose interior tolerance
+    // keeps the long ones from splitting into tens of thousands of triangles.
+    p.ControlSurfaceDeflection = true;
+    p.DeflectionInterior = 10.0 / model.records.MillimetresPerUnit();
+    p.AngleInterior = 1.0;
     p.InParallel = true;
     for (const ElementSolid& s : model.solids) BRepMesh_IncrementalMesh(s.shape, p);
 }
