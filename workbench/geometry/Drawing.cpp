@@ -157,7 +157,9 @@ std::string DrawingSvg(const Drawing& d, double width, double height) {
     const double elevW = std::max(d.elevation.maxX - d.elevation.minX, 1e-9),
                  elevH = std::max(d.elevation.maxY - d.elevation.minY, 1e-9);
     const double availH = height - 2 * margin - title - 40;
-    const double scale = std::min({(width - 2 * margin - gap - 60) / (planW + elevW), availH / planH, availH / elevH});
+    const double scale = std::min({(width - 2 * margin - gap - 100) / (planW + elevW), availH / planH, availH / elevH});
+    // The page narrows to the views, so a tall staircase does not sit in a wide empty sheet.
+    width = std::min(width, 2 * margin + gap + 100 + (planW + elevW) * scale);
 
     // Model (x, y) of a view to page coordinates, the view's lower left at (left, bottom).
     const auto px = [&](const DrawingView& v, double left, double x) { return left + (x - v.minX) * scale; };
@@ -169,9 +171,15 @@ std::string DrawingSvg(const Drawing& d, double width, double height) {
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
       << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-      << "<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"8\" markerHeight=\"8\" "
-         "orient=\"auto-start-reverse\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"black\"/></marker></defs>\n";
+      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    // A dimension line with oblique ticks at its ends.
+    const auto dimension = [&](double x0, double y0, double x1, double y1) {
+        s << "<line x1=\"" << Fmt(x0, 2) << "\" y1=\"" << Fmt(y0, 2) << "\" x2=\"" << Fmt(x1, 2) << "\" y2=\"" << Fmt(y1, 2)
+          << "\"/>\n";
+        for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y1}})
+            s << "<line x1=\"" << Fmt(x - 5, 2) << "\" y1=\"" << Fmt(y + 5, 2) << "\" x2=\"" << Fmt(x + 5, 2) << "\" y2=\""
+              << Fmt(y - 5, 2) << "\"/>\n";
+    };
     const auto view = [&](const char* id, const DrawingView& v, double left) {
         s << "<g id=\"" << id << "\" stroke=\"black\" stroke-width=\"0.6\" fill=\"none\" stroke-linecap=\"round\">\n";
         for (const auto& l : v.lines)
@@ -190,14 +198,12 @@ std::string DrawingSvg(const Drawing& d, double width, double height) {
     if (d.diameter) {
         const double y = bottom + 25;
         const double x0 = px(d.plan, planLeft, d.axisX - *d.diameter / 2), x1 = px(d.plan, planLeft, d.axisX + *d.diameter / 2);
-        s << "<line x1=\"" << Fmt(x0, 2) << "\" y1=\"" << y << "\" x2=\"" << Fmt(x1, 2) << "\" y2=\"" << y
-          << "\" marker-start=\"url(#arrow)\" marker-end=\"url(#arrow)\"/>\n";
+        dimension(x0, y, x1, y);
     }
     if (d.levelDifference) {
         const double x = elevLeft + elevW * scale + 30;
         const double y0 = py(d.elevation, bottom, d.lowerLevel), y1 = py(d.elevation, bottom, d.lowerLevel + *d.levelDifference);
-        s << "<line x1=\"" << Fmt(x, 2) << "\" y1=\"" << Fmt(y0, 2) << "\" x2=\"" << Fmt(x, 2) << "\" y2=\"" << Fmt(y1, 2)
-          << "\" marker-start=\"url(#arrow)\" marker-end=\"url(#arrow)\"/>\n";
+        dimension(x, y0, x, y1);
     }
     s << "</g>\n";
     if (d.diameter) {

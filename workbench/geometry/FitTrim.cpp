@@ -34,12 +34,14 @@ bool Inside(const TopoDS_Shape& tool, const gp_Pnt& p) {
 
 } // namespace
 
-TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near) {
+TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near, double gap) {
     if (!to.axis) return to.shape;
     const MemberAxis& ax = *to.axis;
+    // A clearance also keeps equal tubes from touching tangentially, which the boolean cut cannot resolve.
+    const SectionSpec outline = gap > 0 ? GrownOutline(ax.section, gap) : ax.section;
     BRepAdaptor_Curve curve(ax.path);
     if (curve.GetType() == GeomAbs_Line) {
-        const TopoDS_Face f = MakeSectionFace(ax.section, ax.SectionPlane(ax.start, ax.startTangent), true);
+        const TopoDS_Face f = MakeSectionFace(outline, ax.SectionPlane(ax.start, ax.startTangent), true);
         return BRepPrimAPI_MakePrism(f, gp_Vec(ax.startTangent) * ax.length).Shape();
     }
     // A curved member is met only locally: a straight piece of its outline along the tangent there will do.
@@ -56,11 +58,11 @@ TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near) {
     const gp_Dir td(t);
     const double len = 4 * std::max(ax.section.width, ax.section.depth);
     const gp_Pnt from = p.Translated(gp_Vec(td) * (-len / 2));
-    const TopoDS_Face f = MakeSectionFace(ax.section, ax.SectionPlane(from, td), true);
+    const TopoDS_Face f = MakeSectionFace(outline, ax.SectionPlane(from, td), true);
     return BRepPrimAPI_MakePrism(f, gp_Vec(td) * len).Shape();
 }
 
-void TrimMemberEnd(BuiltElement& member, const BuiltElement& to) {
+void TrimMemberEnd(BuiltElement& member, const BuiltElement& to, double gap) {
     if (!member.axis) return;
     const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
     const double dStart = Distance(member.axis->start, reference);
@@ -68,7 +70,7 @@ void TrimMemberEnd(BuiltElement& member, const BuiltElement& to) {
     const gp_Pnt fitted = dStart <= dEnd ? member.axis->start : member.axis->end;
     const gp_Pnt kept = dStart <= dEnd ? member.axis->end : member.axis->start;
 
-    BRepAlgoAPI_Cut cut(member.shape, FitTool(to, fitted));
+    BRepAlgoAPI_Cut cut(member.shape, FitTool(to, fitted, gap));
     if (!cut.IsDone()) throw RecordError("fitting to element " + std::to_string(to.id) + " failed");
     // Cutting may leave a stub beyond the other element: keep the piece that holds the member's other end.
     TopoDS_Shape best;
@@ -89,7 +91,7 @@ void TrimMemberEnd(BuiltElement& member, const BuiltElement& to) {
 
 namespace wb::geometry {
 
-void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, HelixTrim& trim) {
+void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap, HelixTrim& trim) {
     if (!member.axis) return;
     BRepAdaptor_Curve curve(member.axis->path);
     const double u0 = curve.FirstParameter(), u1 = curve.LastParameter();
@@ -97,7 +99,7 @@ void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, HelixTrim&
     const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
     const bool fromStart = Distance(at(trim.from), reference) <= Distance(at(trim.to), reference);
     const double end = fromStart ? trim.from : trim.to, other = fromStart ? trim.to : trim.from;
-    const TopoDS_Shape tool = FitTool(to, at(end));
+    const TopoDS_Shape tool = FitTool(to, at(end), gap);
     if (!Inside(tool, at(end))) return;
 
     // Walk from the fitted end towards the other until the path leaves the outline, then close in on the exit.

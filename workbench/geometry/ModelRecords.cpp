@@ -236,7 +236,11 @@ void ApplyHoles(ElementRecord& target, const HoleRecord& holes, const Args& a) {
 
 void ApplyFit(ElementRecord& target, int to, const Args& a) {
     if (!IsMember(target)) a.Fail("element " + std::to_string(target.id) + " is not a member");
-    target.fits.push_back({to});
+    // The gap comes last; negative or absurd values are ignored rather than inverting the fit.
+    double gap = 0;
+    if (a.Size() > 2 && a.At(a.Size() - 1).is_number()) gap = a.Number(a.Size() - 1);
+    if (!(gap >= 0 && gap < 1000)) gap = 0;
+    target.fits.push_back({to, gap});
 }
 
 // A later operation recorded on the element itself (its id left out of the arguments).

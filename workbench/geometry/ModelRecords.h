@@ -101,6 +101,7 @@ struct LineWeldRecord {
 // A member end fitted to another element: the end nearer to it is trimmed against it.
 struct FitRecord {
     int to = 0;
+    double gap = 0;  // clearance left between the trimmed end and the other element
 };
 
 using ElementData = std::variant<MemberRecord, HelixRecord, PlateRecord, UserObjectRecord, BoltsRecord, WeldRecord,

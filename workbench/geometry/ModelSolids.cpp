@@ -107,11 +107,11 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
                 continue;
             }
             if (it->second.helix) {
-                Guard(e.id, "left unfitted", messages, [&] { TrimHelixEnd(untrimmed.at(e.id), to->second, trim); });
+                Guard(e.id, "left unfitted", messages, [&] { TrimHelixEnd(untrimmed.at(e.id), to->second, fit.gap, trim); });
                 continue;
             }
             BuiltElement trimmed = it->second;
-            if (Guard(e.id, "left unfitted", messages, [&] { TrimMemberEnd(trimmed, to->second); }))
+            if (Guard(e.id, "left unfitted", messages, [&] { TrimMemberEnd(trimmed, to->second, fit.gap); }))
                 it->second = std::move(trimmed);
         }
         if (it->second.helix && (trim.from > 0 || trim.to < 1)) {

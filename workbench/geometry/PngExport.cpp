@@ -35,7 +35,8 @@ void WritePng(const ModelSolids& model, const Catalogs& catalogs, std::ostream& 
     const auto app = EnsureGuiApplication();
     QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
     if (!renderer.isValid()) throw std::runtime_error("the drawing could not be rendered");
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    // The drawing sets its own width from the views; the image takes the drawing's size.
+    QImage image(renderer.defaultSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);

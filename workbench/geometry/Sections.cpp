@@ -162,6 +162,17 @@ double SectionArea(const SectionSpec& s) {
     return 0;
 }
 
+SectionSpec GrownOutline(const SectionSpec& s, double by) {
+    SectionSpec g = s;
+    g.width += 2 * by;
+    g.depth += 2 * by;
+    g.yMin -= by;
+    g.zMin -= by;
+    if (g.shape == SectionShape::CircularHollow) g.dims[0] += 2 * by;
+    else g.shape = SectionShape::Flat;  // the filled outline of the others is their box
+    return g;
+}
+
 TopoDS_Face MakeSectionFace(const SectionSpec& s, const gp_Ax3& plane, bool filled) {
     const TopoDS_Face local = LocalFace(s, filled);
     gp_Trsf shift;

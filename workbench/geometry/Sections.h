@@ -27,6 +27,9 @@ SectionSpec ResolveSection(const Catalogs& catalogs, const ModelRecords& records
 
 double SectionArea(const SectionSpec& s);
 
+// The filled outline grown by `by` on every side (fit clearances); only for MakeSectionFace(..., filled = true).
+SectionSpec GrownOutline(const SectionSpec& s, double by);
+
 // The section face in the plane whose main direction is the member's x and whose x direction is the member's y.
 // `filled` gives the outline without the hollow (the envelope other parts are fitted against).
 TopoDS_Face MakeSectionFace(const SectionSpec& s, const gp_Ax3& plane, bool filled = false);

@@ -67,12 +67,13 @@ BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, cons
 
 // The solid other parts are fitted and welded against: a member's filled outline (near `near` for a helix, as a
 // straight piece along its tangent there), a plate's body, or the element's own solid.
-TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near);
+// `gap` grows the outline, leaving that clearance.
+TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near, double gap = 0);
 // Cuts the straight member's end nearer to `to` back to `to`'s outline; unchanged when it does not reach it.
-void TrimMemberEnd(BuiltElement& member, const BuiltElement& to);
+void TrimMemberEnd(BuiltElement& member, const BuiltElement& to, double gap);
 // Helix members are shortened along their path to where it leaves `to`'s outline instead: a boolean cut through
 // their swept surfaces costs seconds. Narrows `trim` at the end nearer to `to`.
-void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, HelixTrim& trim);
+void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap, HelixTrim& trim);
 // The same helix restricted to the trimmed part of its path.
 HelixRecord SubHelix(const HelixRecord& r, const HelixTrim& trim);
 

@@ -173,18 +173,22 @@ TEST_F(SolidsTest, WholeStaircaseSpansDiameterPlusRailing) {
 
 TEST_F(SolidsTest, FittedEndsAreTrimmedAgainstTheirPartner) {
     const auto model = Build(geometry_fixture::StaircaseDump());
-    const ElementSolid* post = nullptr;
     const ElementSolid* handrail = nullptr;
-    for (const auto& s : model.solids) {
-        if (!post && s.kind == "post") post = &s;
+    for (const auto& s : model.solids)
         if (s.kind == "handrail") handrail = &s;
-    }
-    ASSERT_TRUE(post && handrail);
-    // The post ran to the handrail's centre line; fitted, it no longer reaches into the handrail.
+    ASSERT_TRUE(handrail);
+    // Every post ran to the handrail's centre line; fitted, it no longer reaches into the handrail.
     const double area = kPi / 4 * (42.4 * 42.4 - 37.2 * 37.2);
-    const auto& rec = std::get<MemberRecord>(model.RecordOf(*post).data);
-    EXPECT_LT(Volume(post->shape), area * rec.length - 100);
-    EXPECT_LT(Volume(BRepAlgoAPI_Common(post->shape, handrail->shape).Shape()), 1e-3 * area * rec.length);
+    int posts = 0;
+    for (const auto& post : model.solids) {
+        if (post.kind != "post") continue;
+        ++posts;
+        const auto& rec = std::get<MemberRecord>(model.RecordOf(post).data);
+        EXPECT_LT(Volume(post.shape), area * rec.length - 100) << post.name;
+        EXPECT_LT(std::abs(Volume(BRepAlgoAPI_Common(post.shape, handrail->shape).Shape())), 1e-3 * area * rec.length)
+            << post.name;
+    }
+    EXPECT_EQ(posts, 4);
 
     // Rail segments end at the posts' outer faces instead of their axes; climbing, they leave a post's circle
     // a little further along their path than its radius.
