@@ -27,6 +27,8 @@ public:
     void UpgradeRailDists();
 
 private:
+    friend struct AccessPeer;  // tests reach the private flow steps through it
+
     host::OptPoint PickPoint(std::int16_t index);
     bool CheckPoints(const host::OptPoint& lower, const host::OptPoint& upper);
     std::int32_t GetSelectedStaircase();

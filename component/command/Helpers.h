@@ -1,6 +1,7 @@
 // Shared numeric and list helpers of the module Start.
 #pragma once
 
+#include "component/host/Geometry.h"
 #include "component/host/Variant.h"
 
 #include <cstdint>
@@ -20,5 +21,10 @@ void NewPoint(host::Variant& value);
 double RoundHalfEven(double value, int decimals);
 // The unit system of vMeasurement: 0, empty or not comparable with 0 is imperial.
 bool IsImperial(const host::Variant& measurement) noexcept;
+
+// A point that is not set is a failure of the statement that reads it, like an empty array.
+const host::Point& UsePoint(const host::OptPoint& point);
+// Division that fails on a zero divisor instead of giving infinity, so the result keeps its old value.
+double Div(double numerator, double denominator);
 
 } // namespace helko

@@ -45,9 +45,16 @@ public:
     virtual void RefrCon() = 0;
     virtual void FillStepCombos() = 0;
     virtual void UpdateRailControls() = 0;
+    // which: 0 the rail distances changed, 1 the railing height, 2 the lower distance.
+    virtual void UpdateRailControls(std::int16_t& which) = 0;
     virtual void RefrRailControlls() = 0;
     virtual void RefrConBP() = 0;
     virtual void EnabledRailingControls() = 0;
+    // Refills a profile list with the loaded profiles of the offered kinds, keeping its choice.
+    virtual void SecUpdate(QComboBox* list) = 0;
+    // Opens in dbUserObj the step database whose caption is sBoxDesc; answers an empty value.
+    virtual host::Variant GetUserObjDBName(std::shared_ptr<host::UserObjectDatabase>& dbUserObj,
+                                           const host::Variant& vDBList, const std::string& sBoxDesc) = 0;
 };
 
 class FrmRailingForm : public FormBase {

@@ -1,42 +1,256 @@
-// Placeholder railing connection dialog until the real form lands.
-#include "component/ui/Forms.h"
+// The railing connection dialog: loading, opening, binding of its fourteen parameters, bolts, OK and Close.
+#include "component/ui/FrmRailingDialog.h"
 
-#include "component/command/Start.h"
+#include "component/command/Helpers.h"
+#include "component/ui/Toolkit.h"
+
+#include <QPointer>
 
 namespace helko::ui {
 namespace {
-class PlaceholderRailing : public FrmRailingForm {
-public:
-    bool Visible() override { return false; }
-    void Show(bool) override {}
-    void Hide() override {}
-    void Refresh() override {}
-    void BringToFront() override {}
-    host::WindowHandle hWnd() override { return 0; }
-    QWidget* Widget() override { return nullptr; }
-    std::string ControlText(const std::string&) override { return {}; }
-    void SetControlValue(const std::string&, const host::Variant&) override {}
-    std::int32_t BackColor(const std::string&) override { return kColorWindow; }
-    void SetBackColor(const std::string&, std::int32_t) override {}
-    void initForm() override {}
-    QComboBox* cboBoltsDiam() override { return nullptr; }
-    QComboBox* cboBoltsGrade() override { return nullptr; }
-};
-std::unique_ptr<PlaceholderRailing> g_form;
+
+using RC = ClRailingConnection;
+QPointer<FrmRailingDialog> g_form;
+
+host::BoltSelector& Bolts() { return host::Use(RConn().railingBolts); }
+
 } // namespace
 
 FrmRailingForm& FrmRailing() {
     if (!g_form) {
-        g_form = std::make_unique<PlaceholderRailing>();
-        State().bFrmRailingLoaded = true;
+        auto* form = new FrmRailingDialog();
+        g_form = form;
+        form->UserForm_Initialize();
     }
     return *g_form;
 }
 
 void UnloadFrmRailing() {
     if (!g_form) return;
-    g_form.reset();
+    FrmRailingDialog* form = g_form;
+    form->UserForm_Terminate();
+    g_form = nullptr;
+    form->hide();
+    form->deleteLater();
+}
+
+FrmRailingDialog::FrmRailingDialog() {
+    ui.setupUi(this);
+    LoadPictures(this);
+    connect(ui.cboBoltsDiam, &QComboBox::currentTextChanged, this, [this] { cboBoltsDiam_Change(); });
+    connect(ui.cboBoltsGrade, &QComboBox::currentTextChanged, this, [this] { cboBoltsGrade_Change(); });
+    connect(ui.btnBoltSettings, &QPushButton::clicked, this, [this] { btnBoltSettings_Click(); });
+    connect(ui.btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
+    connect(ui.btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
+    connect(ui.btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
+}
+
+FrmRailingDialog::~FrmRailingDialog() = default;
+
+void FrmRailingDialog::UserForm_Initialize() {
+    auto& st = State();
+    st.bFrmRailingLoaded = true;
+    bInitializing = true;
+    double left = 0, top = 0;
+    bool found = false;
+    Try([&] { host::Use(st.objUtils).LoadDialogPos(left, top, found); });
+    if (found) Move(left, top);
+    else Move(200, 200);
+    Try([&] { objTranslator = host::Use(st.objUtils).Translator(); });
+    Try([&] {
+        const std::string tag = host::Use(objTranslator)
+                                    .TranslateForm("StrHelko", this, "FrmRailing", Tag(this).toStdString(), "DELM");
+        SetTag(this, QString::fromStdString(tag));
+    });
+    ui.MultiPage1->setTabVisible(0, false);
+    ui.MultiPage1->setCurrentIndex(1);
+    if (IsImperial(st.vMeasurement)) BindControlsImperial();
+    else BindControlsMetric();
+    Try([&] { host::Use(st.objModelServer).FillMaterials(ui.cboPlateMat, 2); });
+    host::Variant thicknesses;
+    Try([&] { host::Use(st.objFormServices).GetThicknessList(thicknesses, st.vMeasurement, true); });
+    for (std::int16_t i = 0; i <= GetUBound(thicknesses); ++i)
+        Try([&] { ui.cboPlateThick->addItem(QString::fromStdString(thicknesses.List().at(i).ToText())); });
+    bInitializing = false;
+}
+
+void FrmRailingDialog::BindControlsMetric() { BindControls(true); }
+
+void FrmRailingDialog::BindControlsImperial() { BindControls(false); }
+
+void FrmRailingDialog::BindControls(bool metric) {
+    struct Row {
+        std::int16_t id;
+        RcParam param;
+        QWidget* control;
+        bool length;  // unit label "mm" / "in", else "***" and not a number
+        host::Variant metric, imperial;
+        bool thick = false;
+    };
+    const host::Variant empty = std::string();
+    const Row rows[] = {
+        {100, &RC::ctPlateThick, ui.cboPlateThick, true, 10, 0.5, true},
+        {102, &RC::ctPlateMat, ui.cboPlateMat, false, empty, empty},
+        {103, &RC::ctUpperPointOffset, ui.txtUpperPointOffset, true, 0, 0},
+        {104, &RC::ctPlateHeight, ui.txtPlateHeight, true, 50, 2},
+        {105, &RC::ctBoltsLoc, ui.txtBoltsLoc, true, 25, 1},
+        {106, &RC::ctPostExt, ui.txtPostExt, true, 50, 2},
+        {107, &RC::ctBoltsDist, ui.txtBoltsDist, true, 100, 4},
+        {108, &RC::ctPlateLength, ui.txtPlateLength, true, 150, 6},
+        {109, &RC::ctWeldThick, ui.txtWeldThick, true, 3, 0.15},
+        {110, &RC::ctWeldType, ui.cboWeldType, false, "0", "0"},
+        {111, &RC::ctHolesDiam, ui.txtHolesDiam, true, 18, 0.5625, true},
+        {112, &RC::ctRailingBoltsDiam, ui.cboBoltsDiam, true, 16, 0.5, true},
+        {113, &RC::ctRailingBoltsGrade, ui.cboBoltsGrade, false, "4.6", "4.6"},
+        {114, &RC::ctRailingBoltParam, ui.txtBoltParam, false, empty, empty},
+    };
+    const auto& st = State();
+    for (const Row& row : rows) {
+        const std::string unit = row.length ? (metric ? "mm" : "in") : "***";
+        const std::int16_t decimals = !row.length ? -1 : row.thick ? st.iThickDec : st.iLenDec;
+        Try([&] {
+            host::Use(Hk().param).Bind(RConn().*row.param, row.control, metric ? row.metric : row.imperial, unit,
+                                       row.id, true, false, decimals, row.length);
+        });
+        if (row.id == 102 || row.id == 113 || row.id == 114) Try([&] { P(row.param).ValueType(host::vtText); });
+    }
+    Try([&] { P(&RC::ctHolesDiam).SetMin(Num(&RC::ctRailingBoltsDiam), true, true); });
+    Try([&] { P(&RC::ctWeldType).ValueType(host::vtText); });
+    Try([&] { host::Use(st.objModelServer).FillWeldTypes(ui.cboWeldType); });
+    Try([&] { P(&RC::ctWeldType).ItemCodeMode(true); });
+}
+
+bool FrmRailingDialog::MainGateOpen() {
+    // The staircase dialog is never loaded from here: without it there is no gate to pass.
+    if (!State().bFrmHelkoLoaded) return false;
+    return TryCondition([] { return host::Use(FrmHelko().Flags).Open(); });
+}
+
+void FrmRailingDialog::cboBoltsDiam_Change() {
+    const auto& st = State();
+    if (TryCondition([] { return Bolts().Ready(); }) && !bInitializing) {
+        ReadParam(&RC::ctRailingBoltsDiam);
+        Try([&] { P(&RC::ctHolesDiam).SetMin(Num(&RC::ctRailingBoltsDiam), true, true); });
+        Try([&] { Bolts().Diameter(Num(&RC::ctRailingBoltsDiam)); });
+        Try([&] { P(&RC::ctHolesDiam).SetNumber(ConvertLength(10000, -1), -1); });
+        ShowParam(&RC::ctHolesDiam);
+    }
+    if (!bInitializing && MainGateOpen() && Valid(&RC::ctRailingBoltsDiam)) {
+        ReadParam(&RC::ctRailingBoltsDiam);
+        const double d = Num(&RC::ctRailingBoltsDiam);
+        Try([&] { P(&RC::ctHolesDiam).SetMin(d, true, true); });
+        Try([&] { P(&RC::ctHolesDiam).SetNumber(Bolts().HoleDiameter(d, st.vMeasurement), -1); });
+        ShowParam(&RC::ctHolesDiam);
+    }
+}
+
+void FrmRailingDialog::cboBoltsGrade_Change() {
+    if (bInitializing || !MainGateOpen() || !Valid(&RC::ctRailingBoltsGrade)) return;
+    if (!TryCondition([] { return Bolts().Ready(); })) return;
+    ReadParam(&RC::ctRailingBoltsGrade);
+    Try([] { Bolts().Grade(Text(&RC::ctRailingBoltsGrade)); });
+}
+
+void FrmRailingDialog::btnBoltSettings_Click() {
+    hide();
+    if (State().bFrmHelkoLoaded) FrmHelko().Hide();
+    Try([] { Bolts().ShowSettings(); });
+    ReadParam(&RC::ctRailingBoltsDiam);
+    Try([&] { P(&RC::ctHolesDiam).SetMin(Num(&RC::ctRailingBoltsDiam), true, true); });
+    Try([&] {
+        const double hole = Bolts().HoleDiameter(Num(&RC::ctRailingBoltsDiam), State().vMeasurement);
+        ui.txtHolesDiam->setText(QString::fromStdString(host::Variant::FormatNumber(hole)));
+    });
+    ShowThisAgain();
+}
+
+void FrmRailingDialog::btnOK_Click() {
+    Try([] {
+        std::int16_t fromControls = -1;
+        RConn().UpdateRailingConn(fromControls);
+    });
+    ReturnToMainDialog();
+}
+
+void FrmRailingDialog::btnClose_Click() {
+    // The diameter goes back with the thickness decimals it is shown with, so an inch bolt such as 0.625
+    // is not rounded to another size.
+    Try([&] { P(&RC::ctRailingBoltsDiam).SetNumber(dDiam, State().iThickDec); });
+    Try([] { Bolts().Diameter(Num(&RC::ctRailingBoltsDiam)); });
+    Try([] { P(&RC::ctHolesDiam).SetMin(Num(&RC::ctRailingBoltsDiam), true, true); });
+    Try([&] { P(&RC::ctRailingBoltsGrade).Value(sGra); });
+    Try([] { Bolts().Grade(Text(&RC::ctRailingBoltsGrade)); });
+    Try([&] { P(&RC::ctRailingBoltParam).Value(sBtxt); });
+    Try([] {
+        std::int16_t toControls = 0;
+        RConn().UpdateRailingConn(toControls);
+    });
+    ReturnToMainDialog();
+}
+
+void FrmRailingDialog::btnHelp_Click() {
+    // The railing topic serves the only page the dialog shows.
+    Try([&] { host::Use(State().objUtils).ShowHelp(hWnd(), "", 114); });
+}
+
+void FrmRailingDialog::ReturnToMainDialog() {
+    hide();
+    if (!State().bFrmHelkoLoaded) return;
+    if (State().bAMacro) {
+        Try([] { host::Use(State().objFormServices).ShowModeless(FrmHelko().Widget()); });
+    } else {
+        Try([] { host::Use(host::Use(State().objStructApp).Output()).Show(""); });
+        FrmHelko().Show(true);
+    }
+}
+
+void FrmRailingDialog::ShowThisAgain() {
+    if (State().bAMacro) Try([&] { host::Use(State().objFormServices).ShowModeless(this); });
+    else ShowModal();
+}
+
+void FrmRailingDialog::UserForm_Layout() {
+    if (bLayoutDone) return;
+    ui::BringToFront(this);
+    bLayoutDone = true;
+}
+
+void FrmRailingDialog::UserForm_Terminate() {
+    objTranslator.reset();
     State().bFrmRailingLoaded = false;
+    bInitializing = true;  // a closed form ignores the events of its own teardown
+}
+
+void FrmRailingDialog::CloseRequested() { btnClose_Click(); }
+
+bool FrmRailingDialog::Visible() { return isVisible(); }
+
+void FrmRailingDialog::Show(bool modal) {
+    if (modal) ShowModal();
+    else show();
+}
+
+void FrmRailingDialog::Hide() { hide(); }
+
+void FrmRailingDialog::Refresh() { repaint(); }
+
+void FrmRailingDialog::BringToFront() { ui::BringToFront(this); }
+
+host::WindowHandle FrmRailingDialog::hWnd() { return WindowHandle(this); }
+
+std::string FrmRailingDialog::ControlText(const std::string& control) { return UserForm::ControlText(control); }
+
+void FrmRailingDialog::SetControlValue(const std::string& control, const host::Variant& value) {
+    const QString text = value.IsNumber() ? QString::fromStdString(host::Variant::FormatNumber(value.ToNumber()))
+                         : value.IsText() ? QString::fromStdString(value.ToText())
+                                          : QString();
+    UserForm::SetControlValue(control, text);
+}
+
+std::int32_t FrmRailingDialog::BackColor(const std::string& control) { return ui::BackColor(Control(control)); }
+
+void FrmRailingDialog::SetBackColor(const std::string& control, std::int32_t oleColor) {
+    ui::SetBackColor(Control(control), oleColor);
 }
 
 } // namespace helko::ui

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "component/host/Host.h"
+#include "component/host/Module.h"
 #include "workbench/modelserver/HostApps.h"
 #include "workbench/modelserver/Session.h"
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ public:
     const Material* FindMaterial(const std::string& name) const;
     const StepDatabase* FindStepDatabaseByFile(const std::string& file) const;
     const StepDatabase* FindStepDatabaseByName(const std::string& name) const;
+    // The size of that diameter in that unit system (within 1e-6), e.g. for its clearance hole.
+    const BoltSize* FindBoltSize(double diameter, UnitSystem units) const;
 };
 
 } // namespace wb

@@ -1,7 +1,9 @@
 // Catalogue look-ups in document units.
 #include "workbench/geometry/CatalogLookup.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cctype>
+#include <locale>
 #include <cmath>
 #include <sstream>
 
@@ -26,10 +28,20 @@ double DensityOf(const Catalogs& catalogs, const std::string& material) {
 
 namespace {
 
+// Step parameters are written by hand: names in any case with stray blanks, decimals with a point or a comma.
 std::optional<double> ParamNumber(const StepObject& o, const std::string& key) {
+    const auto normal = [](std::string t) {
+        t.erase(0, t.find_first_not_of(" \t"));
+        t.erase(t.find_last_not_of(" \t") + 1);
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
     for (const auto& [k, v] : o.params)
-        if (k == key) {
-            std::istringstream in(v);
+        if (normal(k) == normal(key)) {
+            std::string text = v;
+            std::replace(text.begin(), text.end(), ',', '.');
+            std::istringstream in(text);
+            in.imbue(std::locale::classic());
             double d = 0;
             if (in >> d && std::isfinite(d)) return d;
         }

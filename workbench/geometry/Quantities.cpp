@@ -61,7 +61,7 @@ Quantities QuantitiesOf(const ElementRecord& e, const ModelRecords& records, con
     } else if (const auto* u = std::get_if<UserObjectRecord>(&e.data)) {
         const StepGeometry g = LookupStep(catalogs, u->database, u->name, mm);
         const double t = g.shape.plateThickness, rs = std::max(0.0, g.shape.sleeveRadius);
-        const double bore = rs > t ? rs - t : 0.0;
+        const double bore = rs > t / 2 ? rs - t / 2 : 0.0;
         const double a = g.angle * std::numbers::pi / 180;
         q.area = a / 2 * (g.radius * g.radius - bore * bore);
         q.volume = *q.area * t;

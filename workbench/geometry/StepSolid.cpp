@@ -64,7 +64,8 @@ BuiltElement BuildStep(const ElementRecord& e, const UserObjectRecord& r, const 
     const StepGeometry g = LookupStep(ctx.catalogs, r.database, r.name, ctx.records.MillimetresPerUnit());
     const double R = g.radius, t = g.shape.plateThickness;
     const double rs = std::max(0.0, g.shape.sleeveRadius);
-    const double bore = rs > t ? rs - t : 0.0;  // the sleeve's wall is as thick as the tread
+    // A thin sleeve wall (half the tread) clears the tube sizes a step is sold for.
+    const double bore = rs > t / 2 ? rs - t / 2 : 0.0;
     const double half = g.angle / 2 * std::numbers::pi / 180;
 
     // Built about the local z with the step's direction along x; its top lies at the insertion point.

@@ -41,6 +41,12 @@ struct Session {
     std::optional<UpdateRequestData> updateRequest;  // CommonUtils.UpdateRequest
     bool weldsWanted = true;                         // CommonUtils.WeldsWanted
     bool ready = true;                               // CommonUtils.IsReady
+    // Passes the model server asks for in one generation (ModelServer.AnotherPass); one is enough to replace
+    // the elements, more exercise the id list's pass changes.
+    std::int32_t passesPerGeneration = 1;
+
+    // Generations committed in this session (IdList.Finish); the app tells by it whether a command generated anything.
+    std::int64_t generationsFinished = 0;
 
     // Settings folder from the environment, created when missing.
     static std::filesystem::path DefaultConfigDir();

@@ -141,7 +141,7 @@ TEST_F(ExportTest, BillOfMaterialsListsEveryElementWithTotals) {
     const auto profiles = CsvSection(csv, "profile,count,");
     std::map<std::string, std::string> counts;
     for (const auto& p : profiles) counts[p[0]] = p[1];
-    EXPECT_EQ(counts["CHS 42.4x2.6"], "10");  // handrail, 4 posts, 5 lower-rail segments
+    EXPECT_EQ(counts["CHS 42.4x2.5"], "10");  // handrail, 4 posts, 5 lower-rail segments
     EXPECT_EQ(counts["FL 40x8"], "5");
     EXPECT_EQ(counts["PL 10"], "5");
     const auto materials = CsvSection(csv, "material,count,");
@@ -152,7 +152,7 @@ TEST_F(ExportTest, BillOfMaterialsListsEveryElementWithTotals) {
 
 TEST_F(ExportTest, BillOfMaterialsDefusesFormulaTexts) {
     const std::string csv = Export(
-        Dump({Element(2, "CreateMember", {"CHS 42.4x2.6", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1000, 0, "=HYPERLINK(\"x\")", -3},
+        Dump({Element(2, "CreateMember", {"CHS 42.4x2.5", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1000, 0, "=HYPERLINK(\"x\")", -3},
                       {{{"op", "SetFamily"}, {"args", {"+cmd, \"a\""}}}})}),
         ExportFormat::Csv);
     EXPECT_NE(csv.find(",\"'=HYPERLINK(\"\"x\"\")\",\"'+cmd, \"\"a\"\"\","), std::string::npos) << csv;

@@ -67,7 +67,7 @@ TEST_F(SolidsTest, MemberVolumeIsSectionAreaTimesLengthForEveryShape) {
         {"FL 40x8", 40 * 8},
         {"L 50x50x5", 5 * (50 + 50 - 5)},
         {"IPE 200", 2 * 100 * 8.5 + (200 - 17) * 5.6},
-        {"RHS 100x50x4", 100 * 50 - 92 * 42},
+        {"SHS 50x50x3.0", 50 * 50 - 44 * 44},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
@@ -84,12 +84,12 @@ TEST_F(SolidsTest, MemberVolumeIsSectionAreaTimesLengthForEveryShape) {
 }
 
 TEST_F(SolidsTest, MemberSectionFollowsItsOrientation) {
-    // A flat bar 40 deep along the orientation vector (world y here) and 8 wide across it.
+    // A flat bar 8 thick along the orientation vector (world y here) and 40 wide across it (y = z × x).
     const auto model = Build(Dump({Element(2, "CreateMember", {"FL 40x8", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 1000, 0, "S235JR", -3})}));
     ASSERT_EQ(model.solids.size(), 1u) << messages.str();
     const Bnd_Box b = Box(model.solids[0].shape);
-    EXPECT_NEAR(b.CornerMax().Y() - b.CornerMin().Y(), 40, 1e-6);
-    EXPECT_NEAR(b.CornerMax().Z() - b.CornerMin().Z(), 8, 1e-6);
+    EXPECT_NEAR(b.CornerMax().Y() - b.CornerMin().Y(), 8, 1e-6);
+    EXPECT_NEAR(b.CornerMax().Z() - b.CornerMin().Z(), 40, 1e-6);
 }
 
 TEST_F(SolidsTest, BasePlateWithFourHoles) {
@@ -129,14 +129,14 @@ TEST_F(SolidsTest, HelixMemberFollowsTheTrueHelix) {
         SCOPED_TRACE(c.label);
         const double r = 831.2, rise = 2700, z0 = 1158.8;
         const auto model = Build(Dump({Element(20, "CreateHelixMember", {{r, 0, z0}, c.sweep, {0, 0, 1}, {0, 0, 0}, rise,
-                                                                         "CHS 42.4x2.6", 0, "S235JR", 2})}));
+                                                                         "CHS 42.4x2.5", 0, "S235JR", 2})}));
         ASSERT_EQ(model.solids.size(), 1u) << messages.str();
         const ElementSolid& s = model.solids[0];
         const double helix = std::hypot(r * c.sweep, rise);
         ASSERT_TRUE(s.axis);
         EXPECT_TRUE(Near(s.axis->length, helix, 1e-6));
         EXPECT_TRUE(Near(QuantitiesOf(model.records.elements[0], model.records, catalogs).length.value(), helix, 1e-12));
-        const double area = kPi / 4 * (42.4 * 42.4 - 37.2 * 37.2);
+        const double area = kPi / 4 * (42.4 * 42.4 - 37.4 * 37.4);
         EXPECT_TRUE(Near(Volume(s.shape), area * helix, 2e-3));
         // The end lies where the right-hand rule puts it, a negative sweep turning clockwise seen from above.
         EXPECT_NEAR(s.axis->end.X(), r * std::cos(c.sweep), 1e-3);
@@ -146,13 +146,13 @@ TEST_F(SolidsTest, HelixMemberFollowsTheTrueHelix) {
 }
 
 TEST_F(SolidsTest, HelixFlatStaysUpright) {
-    // A flat bar 40 deep keeps its depth vertical all round: the solid is as tall as rise + depth at most.
+    // A flat bar 8 deep keeps its depth vertical all round: a level half turn is exactly 8 tall and 40 wide.
     const auto model = Build(Dump({Element(30, "CreateHelixMember", {{800, 0, 0}, kPi, {0, 0, 1}, {0, 0, 0}, 0.0,
                                                                      "FL 40x8", 0, "S235JR", -5})}));
     ASSERT_EQ(model.solids.size(), 1u) << messages.str();
     const Bnd_Box b = Box(model.solids[0].shape);
-    EXPECT_NEAR(b.CornerMax().Z() - b.CornerMin().Z(), 40, 0.05);
-    EXPECT_NEAR(b.CornerMin().X(), -804, 0.05);
+    EXPECT_NEAR(b.CornerMax().Z() - b.CornerMin().Z(), 8, 0.05);
+    EXPECT_NEAR(b.CornerMin().X(), -820, 0.05);
 }
 
 TEST_F(SolidsTest, WholeStaircaseSpansDiameterPlusRailing) {
@@ -178,7 +178,7 @@ TEST_F(SolidsTest, FittedEndsAreTrimmedAgainstTheirPartner) {
         if (s.kind == "handrail") handrail = &s;
     ASSERT_TRUE(handrail);
     // Every post ran to the handrail's centre line; fitted, it no longer reaches into the handrail.
-    const double area = kPi / 4 * (42.4 * 42.4 - 37.2 * 37.2);
+    const double area = kPi / 4 * (42.4 * 42.4 - 37.4 * 37.4);
     int posts = 0;
     for (const auto& post : model.solids) {
         if (post.kind != "post") continue;
@@ -208,12 +208,12 @@ TEST_F(SolidsTest, BadRecordsAreReportedAndTheRestIsBuilt) {
         Element(2, "CreateMember", {"CHS 193.7x8.0", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1000, 0, "S235JR", 1}),
         Element(3, "CreatePlate", {350, 350}),                                                     // arguments missing
         Element(4, "CreateMember", {"NO SUCH 1", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1000, 0, "", 1}),  // unknown profile
-        Element(5, "CreateMember", {"CHS 42.4x2.6", {0, 0, 0}, {0, 1, 0}, {0, 0, 0}, 1000, 0, "", -3}),  // no axis
-        Element(6, "CreateUserObject", {"HelkoSteps", "Step 999", {0, 0, 180}, {0, 0, 1}, {1, 0, 0}, "", "", -2}),
+        Element(5, "CreateMember", {"CHS 42.4x2.5", {0, 0, 0}, {0, 1, 0}, {0, 0, 0}, 1000, 0, "", -3}),  // no axis
+        Element(6, "CreateUserObject", {"HELKO_CHECKER_MM", "CP 999", {0, 0, 180}, {0, 0, 1}, {1, 0, 0}, "", "", -2}),
         Element(7, "CreateWeld", {2, 3, 0, 5, 1, 0, 10}),  // its partner was never built
         Element(8, "Explode", json::array()),
         json("not an element"),
-        Element(9, "CreateUserObject", {"HelkoSteps", "Step 800", {0, 0, 180}, {0, 0, 1}, {1, 0, 0}, "", "", -2}),
+        Element(9, "CreateUserObject", {"HELKO_CHECKER_MM", "CP 800 / 22.5", {0, 0, 180}, {0, 0, 1}, {1, 0, 0}, "", "", -2}),
     };
     const auto model = Build(Dump(elements));
     ASSERT_EQ(model.solids.size(), 2u);
@@ -225,17 +225,17 @@ TEST_F(SolidsTest, BadRecordsAreReportedAndTheRestIsBuilt) {
 }
 
 TEST_F(SolidsTest, StepIsTheSectorTreadWithSleeveAndNosing) {
-    const auto model = Build(Dump({Element(9, "CreateUserObject", {"HelkoSteps", "Step 800", {0, 0, 180}, {0, 0, 1},
+    const auto model = Build(Dump({Element(9, "CreateUserObject", {"HELKO_CHECKER_MM", "CP 800 / 22.5", {0, 0, 180}, {0, 0, 1},
                                                                    {0, 1, 0}, "", "", -2})}));
     ASSERT_EQ(model.solids.size(), 1u) << messages.str();
     const TopoDS_Shape& step = model.solids[0].shape;
     EXPECT_TRUE(Near(Volume(step), QuantitiesOf(model.records.elements[0], model.records, catalogs).volume, 1e-6));
     const Bnd_Box b = Box(step);
     EXPECT_NEAR(b.CornerMax().Z(), 180, 1e-6);            // the insertion point is the tread's top
-    EXPECT_NEAR(b.CornerMin().Z(), 180 - 170, 1e-6);      // the sleeve hangs below
+    EXPECT_NEAR(b.CornerMin().Z(), 0, 1e-6);              // the sleeve hangs a rise below
     EXPECT_NEAR(b.CornerMax().Y(), 800, 1e-3);            // the step's direction runs to its radius
-    EXPECT_TRUE(Inside(step, 0, 500, 176));
-    EXPECT_FALSE(Inside(step, 0, 0, 176));                // the tube passes through the sleeve
+    EXPECT_TRUE(Inside(step, 0, 500, 177));
+    EXPECT_FALSE(Inside(step, 0, 0, 177));                // the tube passes through the sleeve
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// Last-used values: one JSON file per macro key in the user's settings folder, written atomically.
+#include "workbench/common/DefaultsServer.h"
+
+#include "component/host/Host.h"
+#include "workbench/common/ConfigFiles.h"
+#include "workbench/common/ServiceFactories.h"
+#include "workbench/document/FaultPlan.h"
+#include "workbench/document/VariantJson.h"
+
+#include <stdexcept>
+
+namespace wb {
+
+using host::HostError;
+
+WbDefaultsServer::WbDefaultsServer(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+void WbDefaultsServer::Init(const std::string& macroKey, std::int32_t version,
+                            const std::shared_ptr<host::ModelServer>& /*modelServer*/) {
+    Fault("DefaultsServer.Init");
+    macroKey_ = macroKey;
+    version_ = version;
+    initialised_ = true;
+    file_.clear();
+    if (session_ && !session_->configDir.empty())
+        file_ = session_->configDir / "defaults" / (SafeFileName(macroKey) + ".json");
+    Load(true);
+}
+
+void WbDefaultsServer::RequireInit() const {
+    if (!initialised_) throw HostError(host::errHostFailure, "The defaults store is not initialised");
+}
+
+void WbDefaultsServer::Load(bool reportDamage) {
+    params_.clear();
+    objects_.clear();
+    if (file_.empty()) return;
+    const JsonRead read = ReadJsonFile(file_);
+    if (!read.json) {
+        if (reportDamage && !read.error.empty() && session_ && session_->output)
+            session_->output("The last-used values of " + macroKey_ + " are damaged and were ignored.");
+        return;
+    }
+    const nlohmann::json& json = *read.json;
+    try {
+        // Values of another version of the macro may not mean the same any more.
+        if (!json.is_object()) throw std::runtime_error("not an object");
+        if (json.value("version", version_) != version_) return;
+        if (const auto it = json.find("params"); it != json.end() && it->is_object()) {
+            for (const auto& [id, value] : it->items()) {
+                const int number = std::stoi(id);
+                if (number < -32768 || number > 32767) continue;
+                params_[static_cast<std::int16_t>(number)] = FromJson(value);
+            }
+        }
+        if (const auto it = json.find("objects"); it != json.end() && it->is_object()) {
+            for (const auto& [slot, settings] : it->items())
+                objects_[std::stoi(slot)] = {settings.at("diameter").get<double>(),
+                                             settings.at("grade").get<std::string>()};
+        }
+    } catch (const std::exception&) {
+        params_.clear();
+        objects_.clear();
+        if (reportDamage && session_ && session_->output)
+            session_->output("The last-used values of " + macroKey_ + " are damaged and were ignored.");
+    }
+}
+
+nlohmann::json WbDefaultsServer::ToJson() const {
+    nlohmann::json json;
+    json["macroKey"] = macroKey_;
+    json["version"] = version_;
+    json["params"] = nlohmann::json::object();
+    for (const auto& [id, value] : params_) json["params"][std::to_string(id)] = wb::ToJson(value);
+    json["objects"] = nlohmann::json::object();
+    for (const auto& [slot, settings] : objects_)
+        json["objects"][std::to_string(slot)] = {{"diameter", settings.diameter}, {"grade", settings.grade}};
+    return json;
+}
+
+void WbDefaultsServer::Store() {
+    if (file_.empty()) throw HostError(host::errHostFailure, "No settings folder for last-used values");
+    WriteJsonFileAtomically(file_, ToJson());
+}
+
+bool WbDefaultsServer::DefaultsExist() {
+    Fault("DefaultsServer.DefaultsExist");
+    RequireInit();
+    return !params_.empty();
+}
+
+void WbDefaultsServer::SaveParams(const std::shared_ptr<host::ParamList>& params) {
+    Fault("DefaultsServer.SaveParams");
+    RequireInit();
+    host::ParamList& list = host::Use(params);
+    std::map<std::int16_t, host::Variant> values;
+    for (const std::int16_t id : list.Ids()) values[id] = host::Use(list.Item(id)).Value();
+    // Another command may have saved meanwhile: start from what the file holds now.
+    Load(false);
+    params_ = std::move(values);
+    Store();
+}
+
+void WbDefaultsServer::SaveObject(const std::shared_ptr<host::BoltSelector>& object, std::int32_t slot) {
+    Fault("DefaultsServer.SaveObject");
+    RequireInit();
+    host::BoltSelector& bolts = host::Use(object);
+    ObjectSettings settings{bolts.Diameter(), bolts.Grade()};
+    Load(false);
+    objects_[slot] = std::move(settings);
+    Store();
+}
+
+void WbDefaultsServer::LoadObject(const std::shared_ptr<host::BoltSelector>& object, std::int32_t slot) {
+    Fault("DefaultsServer.LoadObject");
+    RequireInit();
+    host::BoltSelector& bolts = host::Use(object);
+    const auto it = objects_.find(slot);
+    if (it == objects_.end()) return;
+    bolts.Diameter(it->second.diameter);
+    bolts.Grade(it->second.grade);
+}
+
+std::optional<host::Variant> WbDefaultsServer::LastUsed(std::int16_t id) const {
+    const auto it = params_.find(id);
+    if (it == params_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::shared_ptr<host::DefaultsServer> MakeDefaultsServer(std::shared_ptr<Session> session) {
+    return std::make_shared<WbDefaultsServer>(std::move(session));
+}
+
+} // namespace wb

@@ -1,0 +1,54 @@
+// Last-used parameter values and object settings of one macro, kept per user in the settings folder.
+#pragma once
+
+#include "component/host/Params.h"
+#include "workbench/modelserver/Session.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wb {
+
+class WbDefaultsServer : public host::DefaultsServer {
+public:
+    explicit WbDefaultsServer(std::shared_ptr<Session> session);
+
+    void Init(const std::string& macroKey, std::int32_t version,
+              const std::shared_ptr<host::ModelServer>& modelServer) override;
+    bool DefaultsExist() override;
+    void SaveParams(const std::shared_ptr<host::ParamList>& params) override;
+    void SaveObject(const std::shared_ptr<host::BoltSelector>& object, std::int32_t slot) override;
+    void LoadObject(const std::shared_ptr<host::BoltSelector>& object, std::int32_t slot) override;
+
+    // The last-used value of a parameter id, when one was saved for this macro.
+    std::optional<host::Variant> LastUsed(std::int16_t id) const;
+
+    // Where this macro's values live (empty before Init or without a settings folder).
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    struct ObjectSettings {
+        double diameter = 0.0;
+        std::string grade;
+    };
+    // Reads the file; a damaged one counts as empty and is reported once.
+    void Load(bool reportDamage);
+    void Store();
+    nlohmann::json ToJson() const;
+    void RequireInit() const;
+
+    std::shared_ptr<Session> session_;
+    std::string macroKey_;
+    std::int32_t version_ = 0;
+    std::filesystem::path file_;
+    bool initialised_ = false;
+    std::map<std::int16_t, host::Variant> params_;
+    std::map<std::int32_t, ObjectSettings> objects_;
+};
+
+} // namespace wb

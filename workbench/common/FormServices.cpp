@@ -1,0 +1,98 @@
+// Form services: modeless display, hide-for-picking, point prompts, family lists, thicknesses and step databases.
+#include "component/host/Host.h"
+#include "workbench/common/PickingPrompt.h"
+#include "workbench/common/ServiceFactories.h"
+#include "workbench/common/SessionLists.h"
+#include "workbench/document/FaultPlan.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+namespace wb {
+
+namespace {
+
+class WbFormServices : public host::FormServices {
+public:
+    explicit WbFormServices(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+    void ShowModeless(QWidget* form) override {
+        Fault("FormServices.ShowModeless");
+        if (!form) throw host::HostError(host::errObjectNotSet, "Object variable or With block variable not set");
+        if (!form->isWindow()) form->setWindowFlag(Qt::Window, true);
+        if (!form->isVisible()) form->setWindowModality(Qt::NonModal);
+        form->show();
+        form->raise();
+        form->activateWindow();
+    }
+
+    void HideForPicking(QWidget* form, const std::string& prompt, bool advancedMacro) override {
+        Fault("FormServices.HideForPicking");
+        if (!form) throw host::HostError(host::errObjectNotSet, "Object variable or With block variable not set");
+        if (session_ && session_->output) session_->output(prompt);
+        // A plain macro is inside the form's modal loop: wait here so that loop stays alive.
+        PickingPrompt::Start(form, QString::fromStdString(prompt), !advancedMacro);
+    }
+
+    host::OptPoint GetPoint(const std::string& prompt) override {
+        Fault("FormServices.GetPoint");
+        if (!session_ || !session_->pointSource) return std::nullopt;
+        return session_->pointSource(prompt);
+    }
+
+    void FillFamilyCombos(const std::vector<QComboBox*>& lists, const std::string& category) override {
+        Fault("FormServices.FillFamilyCombos");
+        QStringList names;
+        // The session's families: the catalogue's, as the family manager has changed them.
+        for (const auto& f : ListsOf(session_).families)
+            if (f.category == category) {
+                const QString n = QString::fromStdString(f.name);
+                if (!names.contains(n)) names << n;
+            }
+        for (QComboBox* box : lists) {
+            if (!box) continue;
+            // Refilling after the family manager keeps the user's choice when it still exists.
+            const QString current = box->currentText();
+            box->clear();
+            box->addItems(names);
+            const int i = box->findText(current);
+            if (i >= 0) box->setCurrentIndex(i);
+        }
+    }
+
+    void GetThicknessList(host::Variant& thicknesses, const host::Variant& measurement, bool /*standard*/) override {
+        Fault("FormServices.GetThicknessList");
+        std::vector<host::Variant> out;
+        if (session_ && session_->catalogs) {
+            const bool metric = measurement.IsNumeric() && measurement.ToNumber() != 0.0;
+            const auto& list = metric ? session_->catalogs->metricPlateThicknesses
+                                      : session_->catalogs->imperialPlateThicknesses;
+            for (double t : list) out.emplace_back(t);
+        }
+        thicknesses = host::Variant(std::move(out));
+    }
+
+    host::Variant GetUserObjectDatabases(const std::string& category, host::Variant& descriptions) override {
+        Fault("FormServices.GetUserObjectDatabases");
+        std::vector<host::Variant> files, texts;
+        if (session_ && session_->catalogs)
+            for (const auto& db : session_->catalogs->stepDatabases)
+                if (db.category == category) {
+                    files.emplace_back(db.file);
+                    texts.emplace_back(db.description);
+                }
+        descriptions = host::Variant(std::move(texts));
+        return host::Variant(std::move(files));
+    }
+
+private:
+    std::shared_ptr<Session> session_;
+};
+
+} // namespace
+
+std::shared_ptr<host::FormServices> MakeFormServices(std::shared_ptr<Session> session) {
+    return std::make_shared<WbFormServices>(std::move(session));
+}
+
+} // namespace wb

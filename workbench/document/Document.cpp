@@ -1,0 +1,239 @@
+// Document lifetime (create, open, in memory) and its drawing state: variables, user axes, pre-selection, commands.
+#include "workbench/document/Document.h"
+
+#include "workbench/document/Schema.h"
+#include "workbench/document/Sqlite.h"
+#include "workbench/document/VariantJson.h"
+
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+namespace wb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* UnitsName(UnitSystem units) { return units == UnitSystem::Metric ? "metric" : "imperial"; }
+
+std::string Now() {
+    const auto t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+void RemoveDatabaseFiles(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(fs::path(file.string() + suffix), ec);
+}
+
+std::string VectorText(const host::Vector& v) { return nlohmann::json(v).dump(); }
+
+} // namespace
+
+Document::Document(std::unique_ptr<sql::Connection> db, fs::path path, UnitSystem units)
+    : db_(std::move(db)), path_(std::move(path)), units_(units) {}
+
+Document::~Document() = default;
+
+std::shared_ptr<Document> Document::Initialise(std::unique_ptr<sql::Connection> db, fs::path path, UnitSystem units,
+                                               std::shared_ptr<const Catalogs> catalogs) {
+    db->Execute("PRAGMA foreign_keys = ON");
+    std::shared_ptr<Document> doc(new Document(std::move(db), std::move(path), units));
+    sql::Transaction tx(doc->Db());
+    schema::Create(doc->Db());
+    doc->SetMetaValue("units", UnitsName(units));
+    doc->SetUcsAxes({1, 0, 0}, {0, 1, 0});
+    doc->SetVariable("MEASUREMENT", host::Variant(units == UnitSystem::Metric ? 1 : 0));
+    if (catalogs) {
+        for (const auto& profile : catalogs->profiles)
+            if (profile.units == units) doc->LoadProfile(profile);
+        for (const auto& family : catalogs->families) doc->AddFamily({family.name, family.category});
+    }
+    tx.Commit();
+    return doc;
+}
+
+std::shared_ptr<Document> Document::Create(const fs::path& file, UnitSystem units,
+                                           std::shared_ptr<const Catalogs> catalogs) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec)))
+        throw DocumentError(file.string() + ": already exists; a new document never overwrites a file");
+    auto db = std::make_unique<sql::Connection>(file.string(), sql::Connection::Mode::Create);
+    try {
+        db->Execute("PRAGMA journal_mode = WAL");
+        db->Execute("PRAGMA synchronous = FULL");
+        return Initialise(std::move(db), file, units, std::move(catalogs));
+    } catch (...) {
+        db.reset();
+        RemoveDatabaseFiles(file);  // a half-made document is worse than none
+        throw;
+    }
+}
+
+std::shared_ptr<Document> Document::CreateInMemory(UnitSystem units, std::shared_ptr<const Catalogs> catalogs) {
+    auto db = std::make_unique<sql::Connection>(":memory:", sql::Connection::Mode::Create);
+    return Initialise(std::move(db), {}, units, std::move(catalogs));
+}
+
+std::shared_ptr<Document> Document::Open(const fs::path& file) {
+    const std::string name = file.string();
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (!fs::exists(status)) throw DocumentError(name + ": no such document");
+    if (!fs::is_regular_file(status)) throw DocumentError(name + ": not a document file");
+    {
+        // The signature is checked on a read-only connection: nothing is written to a file that fails it.
+        // A read-only look at a file in WAL mode leaves empty -wal and -shm files behind; they go again.
+        const fs::path wal(name + "-wal"), shm(name + "-shm");
+        const bool hadWal = fs::exists(wal, ec), hadShm = fs::exists(shm, ec);
+        auto tidy = [&] {
+            if (!hadWal && fs::exists(wal, ec) && fs::file_size(wal, ec) == 0) {
+                fs::remove(wal, ec);
+                if (!hadShm) fs::remove(shm, ec);
+            }
+        };
+        try {
+            sql::Connection probe(name, sql::Connection::Mode::ReadOnly);
+            schema::Check(probe, file);
+        } catch (...) {
+            tidy();
+            throw;
+        }
+        tidy();
+    }
+    auto db = std::make_unique<sql::Connection>(name, sql::Connection::Mode::ReadWrite);
+    db->Execute("PRAGMA foreign_keys = ON");
+    db->Execute("PRAGMA journal_mode = WAL");
+    db->Execute("PRAGMA synchronous = FULL");
+    std::shared_ptr<Document> doc(new Document(std::move(db), file, UnitSystem::Metric));
+    const std::string units = doc->MetaValue("units");
+    if (units == "imperial")
+        doc->units_ = UnitSystem::Imperial;
+    else if (units != "metric")
+        throw DocumentError(name + ": damaged helko document (unit system '" + units + "')");
+    return doc;
+}
+
+std::string Document::MetaValue(const std::string& key) {
+    auto st = db_->Prepare("SELECT value FROM meta WHERE key = ?");
+    st.Bind(1, key);
+    return st.Step() ? st.Text(0) : std::string();
+}
+
+void Document::SetMetaValue(const std::string& key, const std::string& value) {
+    auto st = db_->Prepare("INSERT INTO meta(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    st.Bind(1, key).Bind(2, value).Run();
+}
+
+host::Variant Document::GetVariable(const std::string& name) {
+    auto st = db_->Prepare("SELECT value FROM variables WHERE name = ?");
+    st.Bind(1, name);
+    if (!st.Step()) return {};
+    return FromJson(nlohmann::json::parse(st.Text(0)));
+}
+
+void Document::SetVariable(const std::string& name, const host::Variant& value) {
+    auto st = db_->Prepare(
+        "INSERT INTO variables(name, value) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+    st.Bind(1, name).Bind(2, ToJson(value).dump()).Run();
+}
+
+void Document::SetUcsAxes(const host::Vector& x, const host::Vector& y) {
+    sql::Transaction tx(*db_);
+    SetMetaValue("ucs_x", VectorText(x));
+    SetMetaValue("ucs_y", VectorText(y));
+    tx.Commit();
+}
+
+void Document::GetUcsAxes(host::Vector& x, host::Vector& y) {
+    const std::string xs = MetaValue("ucs_x"), ys = MetaValue("ucs_y");
+    x = xs.empty() ? host::Vector{1, 0, 0} : nlohmann::json::parse(xs).get<host::Vector>();
+    y = ys.empty() ? host::Vector{0, 1, 0} : nlohmann::json::parse(ys).get<host::Vector>();
+}
+
+std::string Document::KindName(host::ElementId id) {
+    if (IsMacro(id)) return "DeLMMdlConnection";
+    const auto element = Element(id);
+    if (!element) return {};
+    const std::string& op = element->op;
+    if (op == "CreateMember" || op == "CreateHelixMember") return "DeLMMdlMember";
+    if (op == "CreatePlate") return "DeLMMdlPlate";
+    if (op == "CreateUserObject") return "DeLMMdlUserObject";
+    if (op == "CreateWeld" || op == "CreateLineWeld") return "DeLMMdlWeld";
+    if (op == "CreateBolts") return "DeLMMdlBolts";
+    if (op == "AddHoles") return "DeLMMdlHoles";
+    if (op == "FitMember") return "DeLMMdlFit";
+    return "DeLMMdlObject";
+}
+
+void Document::SetPreSelection(const std::vector<host::ElementId>& ids) {
+    std::vector<SelectionEntry> entries;
+    for (const auto id : ids) {
+        std::string kind = KindName(id);
+        if (kind.empty()) throw DocumentError("cannot select object " + std::to_string(id) + ": no such object");
+        entries.push_back({std::move(kind), id});
+    }
+    SetPreSelection(entries);
+}
+
+void Document::SetPreSelection(const std::vector<SelectionEntry>& entries) {
+    sql::Transaction tx(*db_);
+    db_->Execute("DELETE FROM selection");
+    auto st = db_->Prepare("INSERT INTO selection(pos, object, kind_name) VALUES(?, ?, ?)");
+    std::int64_t pos = 0;
+    for (const auto& e : entries) {
+        st.Bind(1, ++pos).Bind(2, e.objectId).Bind(3, e.kindName).Run();
+        st.Reset();
+    }
+    tx.Commit();
+}
+
+std::vector<SelectionEntry> Document::PreSelection() {
+    std::vector<SelectionEntry> out;
+    auto st = db_->Prepare("SELECT kind_name, object FROM selection ORDER BY pos");
+    while (st.Step()) out.push_back({st.Text(0), static_cast<host::ElementId>(st.Int(1))});
+    return out;
+}
+
+void Document::BeginCommand() {
+    auto st = db_->Prepare("INSERT INTO commands(begun) VALUES(?)");
+    st.Bind(1, Now()).Run();
+}
+
+void Document::EndCommand() {
+    auto st = db_->Prepare(
+        "UPDATE commands SET ended = ?, ended_by = 'command' WHERE id = (SELECT max(id) FROM commands WHERE ended IS NULL)");
+    st.Bind(1, Now()).Run();
+}
+
+bool Document::CloseOpenCommand() {
+    auto st = db_->Prepare("UPDATE commands SET ended = ?, ended_by = 'host' WHERE ended IS NULL");
+    st.Bind(1, Now()).Run();
+    return db_->Changes() > 0;
+}
+
+namespace {
+CommandEntry ReadCommand(const sql::Statement& st) {
+    return {st.Int(0), st.Text(1), st.Text(2), st.Text(3)};
+}
+} // namespace
+
+std::optional<CommandEntry> Document::OpenCommand() {
+    auto st = db_->Prepare("SELECT id, begun, ended, ended_by FROM commands WHERE ended IS NULL ORDER BY id DESC LIMIT 1");
+    if (!st.Step()) return std::nullopt;
+    return ReadCommand(st);
+}
+
+std::vector<CommandEntry> Document::CommandLog() {
+    std::vector<CommandEntry> out;
+    auto st = db_->Prepare("SELECT id, begun, ended, ended_by FROM commands ORDER BY id");
+    while (st.Step()) out.push_back(ReadCommand(st));
+    return out;
+}
+
+} // namespace wb

@@ -1,0 +1,125 @@
+// The CAD document: one SQLite file holding variables, user axes, selection, command log, macro objects,
+// elements, stored parameter values, stored objects, loaded profiles and families.
+#pragma once
+
+#include "component/host/Geometry.h"
+#include "component/host/Variant.h"
+#include "workbench/catalogs/Catalogs.h"
+#include "workbench/document/DocumentError.h"
+#include "workbench/document/DocumentTypes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wb {
+
+namespace sql {
+class Connection;
+class Transaction;
+}
+
+class Document : public std::enable_shared_from_this<Document> {
+public:
+    // A new document; refuses to overwrite an existing file. It loads every catalogue profile of its unit
+    // system and the catalogue's families; the two-argument form reads the shipped catalogs.
+    static std::shared_ptr<Document> Create(const std::filesystem::path& file, UnitSystem units,
+                                            std::shared_ptr<const Catalogs> catalogs);
+    static std::shared_ptr<Document> Create(const std::filesystem::path& file, UnitSystem units);
+    // An existing document; a foreign, damaged or newer file throws DocumentError and is left as it was.
+    static std::shared_ptr<Document> Open(const std::filesystem::path& file);
+    // For tests: a private in-memory document; without catalogs it has no profiles and no families.
+    static std::shared_ptr<Document> CreateInMemory(UnitSystem units, std::shared_ptr<const Catalogs> catalogs = {});
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    UnitSystem Units() const { return units_; }
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Variables ("MEASUREMENT": 1 metric, 0 imperial); an unknown variable is empty.
+    host::Variant GetVariable(const std::string& name);
+    void SetVariable(const std::string& name, const host::Variant& value);
+
+    // The drawing's user coordinate axes; world X and Y until set.
+    void SetUcsAxes(const host::Vector& x, const host::Vector& y);
+    void GetUcsAxes(host::Vector& x, host::Vector& y);
+
+    // Objects selected before a command. Ids are looked up for their kind names; unknown ids throw.
+    void SetPreSelection(const std::vector<host::ElementId>& ids);
+    void SetPreSelection(const std::vector<SelectionEntry>& entries);  // as given, unchecked
+    std::vector<SelectionEntry> PreSelection();
+    std::string KindName(host::ElementId id);  // "" for an unknown id
+
+    // Command bracketing and its log.
+    void BeginCommand();
+    void EndCommand();
+    // Closes the command left open when a plain command's Run returned; answers whether one was open.
+    bool CloseOpenCommand();
+    std::optional<CommandEntry> OpenCommand();
+    std::vector<CommandEntry> CommandLog();
+
+    // Macro objects.
+    host::ElementId CreateMacro(const std::string& typeKey, const std::string& macroKey, const host::Point& position);
+    std::optional<MacroRecord> Macro(host::ElementId id);
+    void MoveMacro(host::ElementId id, const host::Point& position);
+    std::vector<MacroSummary> MacroObjects();
+    bool IsMacro(host::ElementId id);
+    bool IsElement(host::ElementId id);
+    bool Exists(host::ElementId id) { return IsMacro(id) || IsElement(id); }
+
+    // Elements. A reused id replaces the element row under that id (regeneration keeps ids stable).
+    host::ElementId InsertElement(const ElementRecord& element, std::optional<host::ElementId> reuseId = {});
+    std::optional<ElementRecord> Element(host::ElementId id);
+    // All elements in creation order, or those belonging to one macro object.
+    std::vector<ElementRecord> Elements(std::optional<host::ElementId> macro = {});
+    void AppendChange(host::ElementId id, const std::string& op, const nlohmann::json& args);
+    // Records the element as the macro object's next element (an element already recorded there stays put).
+    void AddToMacro(host::ElementId macro, host::ElementId element);
+    std::vector<host::ElementId> RecordedElements(host::ElementId macro);
+    void ForgetRecording(host::ElementId macro);  // the recorded order starts anew (a regeneration pass)
+    void DeleteElement(host::ElementId id);
+
+    // Stored parameter values of a macro object, kind preserved.
+    void StoreParam(host::ElementId macro, std::int32_t param, const host::Variant& value);
+    std::optional<host::Variant> StoredParam(host::ElementId macro, std::int32_t param);
+    std::map<std::int32_t, host::Variant> StoredParams(host::ElementId macro);
+
+    // Stored objects: numbered or text-keyed sections of numbered fields, per kind and object.
+    StoredSections ReadStoredObject(std::int32_t kind, host::ElementId object);
+    void WriteStoredObject(std::int32_t kind, host::ElementId object, const StoredSections& sections);
+
+    // Profiles known to the document; "loaded" ones are those the profile lists offer.
+    void LoadProfile(const Profile& profile);
+    void UnloadProfile(const std::string& name);
+    // Keeps the catalogue entry of a profile an element uses, loaded or not.
+    void RememberProfile(const Profile& profile);
+    std::vector<ProfileEntry> LoadedProfiles();
+    std::optional<ProfileEntry> FindProfile(const std::string& name);
+
+    void AddFamily(const FamilyEntry& family);
+    void RemoveFamily(const std::string& name);
+    std::vector<FamilyEntry> Families();
+
+    // Low level, for the generation transaction and the model server's own multi-step changes.
+    sql::Connection& Db() { return *db_; }
+
+private:
+    Document(std::unique_ptr<sql::Connection> db, std::filesystem::path path, UnitSystem units);
+    static std::shared_ptr<Document> Initialise(std::unique_ptr<sql::Connection> db, std::filesystem::path path,
+                                                UnitSystem units, std::shared_ptr<const Catalogs> catalogs);
+    void WriteProfile(const Profile& profile, bool loaded, bool keepLoadedFlag);
+    std::string MetaValue(const std::string& key);
+    void SetMetaValue(const std::string& key, const std::string& value);
+
+    std::unique_ptr<sql::Connection> db_;
+    std::filesystem::path path_;
+    UnitSystem units_;
+};
+
+} // namespace wb

@@ -1,0 +1,172 @@
+// Macro objects and elements of the document.
+#include "workbench/document/Document.h"
+
+#include "workbench/document/Sqlite.h"
+#include "workbench/document/VariantJson.h"
+
+namespace wb {
+
+namespace {
+
+host::ElementId NewObjectId(sql::Connection& db, const char* kind) {
+    auto st = db.Prepare("INSERT INTO objects(kind) VALUES(?)");
+    st.Bind(1, kind).Run();
+    return static_cast<host::ElementId>(db.LastInsertId());
+}
+
+constexpr const char* kElementColumns = "id, seq, macro, recorded, op, target, args, changes";
+
+ElementRecord ReadElement(const sql::Statement& st) {
+    ElementRecord e;
+    e.id = static_cast<host::ElementId>(st.Int(0));
+    e.seq = st.Int(1);
+    e.macro = st.IsNull(2) ? 0 : static_cast<host::ElementId>(st.Int(2));
+    if (!st.IsNull(3)) e.recorded = static_cast<std::int32_t>(st.Int(3));
+    e.op = st.Text(4);
+    e.target = st.IsNull(5) ? 0 : static_cast<host::ElementId>(st.Int(5));
+    e.args = nlohmann::json::parse(st.Text(6));
+    e.changes = nlohmann::json::parse(st.Text(7));
+    return e;
+}
+
+} // namespace
+
+host::ElementId Document::CreateMacro(const std::string& typeKey, const std::string& macroKey,
+                                      const host::Point& position) {
+    sql::Transaction tx(*db_);
+    const auto id = NewObjectId(*db_, "macro");
+    auto st = db_->Prepare("INSERT INTO macros(id, type_key, macro_key, x, y, z) VALUES(?, ?, ?, ?, ?, ?)");
+    st.Bind(1, id).Bind(2, typeKey).Bind(3, macroKey).Bind(4, position[0]).Bind(5, position[1]).Bind(6, position[2]);
+    st.Run();
+    tx.Commit();
+    return id;
+}
+
+std::optional<MacroRecord> Document::Macro(host::ElementId id) {
+    auto st = db_->Prepare("SELECT id, type_key, macro_key, x, y, z FROM macros WHERE id = ?");
+    st.Bind(1, id);
+    if (!st.Step()) return std::nullopt;
+    return MacroRecord{static_cast<host::ElementId>(st.Int(0)), st.Text(1), st.Text(2),
+                       {st.Real(3), st.Real(4), st.Real(5)}};
+}
+
+void Document::MoveMacro(host::ElementId id, const host::Point& position) {
+    auto st = db_->Prepare("UPDATE macros SET x = ?, y = ?, z = ? WHERE id = ?");
+    st.Bind(1, position[0]).Bind(2, position[1]).Bind(3, position[2]).Bind(4, id).Run();
+    if (db_->Changes() == 0) throw DocumentError("no macro object " + std::to_string(id));
+}
+
+std::vector<MacroSummary> Document::MacroObjects() {
+    std::vector<MacroSummary> out;
+    {
+        auto st = db_->Prepare(
+            "SELECT m.id, m.type_key, m.macro_key, m.x, m.y, m.z,"
+            " (SELECT count(*) FROM elements e WHERE e.macro = m.id AND e.recorded IS NOT NULL)"
+            " FROM macros m ORDER BY m.id");
+        while (st.Step()) {
+            MacroSummary s;
+            s.id = static_cast<host::ElementId>(st.Int(0));
+            s.typeKey = st.Text(1);
+            s.macroKey = st.Text(2);
+            s.position = {st.Real(3), st.Real(4), st.Real(5)};
+            s.recordedElements = static_cast<std::int32_t>(st.Int(6));
+            out.push_back(std::move(s));
+        }
+    }
+    for (auto& s : out)
+        for (const auto& [param, value] : StoredParams(s.id)) s.params[param] = value.ToText();
+    return out;
+}
+
+bool Document::IsMacro(host::ElementId id) {
+    auto st = db_->Prepare("SELECT 1 FROM macros WHERE id = ?");
+    st.Bind(1, id);
+    return st.Step();
+}
+
+bool Document::IsElement(host::ElementId id) {
+    auto st = db_->Prepare("SELECT 1 FROM elements WHERE id = ?");
+    st.Bind(1, id);
+    return st.Step();
+}
+
+host::ElementId Document::InsertElement(const ElementRecord& element, std::optional<host::ElementId> reuseId) {
+    sql::Transaction tx(*db_);
+    host::ElementId id = 0;
+    if (reuseId) {
+        id = *reuseId;
+        auto del = db_->Prepare("DELETE FROM elements WHERE id = ?");
+        del.Bind(1, id).Run();
+        auto keep = db_->Prepare("INSERT OR IGNORE INTO objects(id, kind) VALUES(?, 'element')");
+        keep.Bind(1, id).Run();
+    } else {
+        id = NewObjectId(*db_, "element");
+    }
+    auto st = db_->Prepare(
+        "INSERT INTO elements(id, seq, macro, recorded, op, target, args, changes)"
+        " VALUES(?, (SELECT coalesce(max(seq), 0) + 1 FROM elements), ?, ?, ?, ?, ?, ?)");
+    st.Bind(1, id);
+    if (element.macro != 0) st.Bind(2, element.macro); else st.BindNull(2);
+    st.Bind(3, element.recorded);
+    st.Bind(4, element.op);
+    if (element.target != 0) st.Bind(5, element.target); else st.BindNull(5);
+    st.Bind(6, element.args.dump()).Bind(7, element.changes.dump()).Run();
+    tx.Commit();
+    return id;
+}
+
+std::optional<ElementRecord> Document::Element(host::ElementId id) {
+    auto st = db_->Prepare(std::string("SELECT ") + kElementColumns + " FROM elements WHERE id = ?");
+    st.Bind(1, id);
+    if (!st.Step()) return std::nullopt;
+    return ReadElement(st);
+}
+
+std::vector<ElementRecord> Document::Elements(std::optional<host::ElementId> macro) {
+    std::vector<ElementRecord> out;
+    auto st = db_->Prepare(std::string("SELECT ") + kElementColumns + " FROM elements" +
+                           (macro ? " WHERE macro = ?" : "") + " ORDER BY seq");
+    if (macro) st.Bind(1, *macro);
+    while (st.Step()) out.push_back(ReadElement(st));
+    return out;
+}
+
+void Document::AppendChange(host::ElementId id, const std::string& op, const nlohmann::json& args) {
+    sql::Transaction tx(*db_);
+    auto element = Element(id);
+    if (!element) throw DocumentError("no element " + std::to_string(id));
+    element->changes.push_back({{"op", op}, {"args", args}});
+    auto st = db_->Prepare("UPDATE elements SET changes = ? WHERE id = ?");
+    st.Bind(1, element->changes.dump()).Bind(2, id).Run();
+    tx.Commit();
+}
+
+void Document::AddToMacro(host::ElementId macro, host::ElementId element) {
+    if (!IsMacro(macro)) throw DocumentError("no macro object " + std::to_string(macro));
+    auto st = db_->Prepare(
+        "UPDATE elements SET macro = ?1,"
+        " recorded = (SELECT coalesce(max(recorded), 0) + 1 FROM elements WHERE macro = ?1)"
+        " WHERE id = ?2 AND NOT (macro IS ?1 AND recorded IS NOT NULL)");
+    st.Bind(1, macro).Bind(2, element).Run();
+    if (db_->Changes() == 0 && !IsElement(element)) throw DocumentError("no element " + std::to_string(element));
+}
+
+std::vector<host::ElementId> Document::RecordedElements(host::ElementId macro) {
+    std::vector<host::ElementId> out;
+    auto st = db_->Prepare("SELECT id FROM elements WHERE macro = ? AND recorded IS NOT NULL ORDER BY recorded");
+    st.Bind(1, macro);
+    while (st.Step()) out.push_back(static_cast<host::ElementId>(st.Int(0)));
+    return out;
+}
+
+void Document::ForgetRecording(host::ElementId macro) {
+    auto st = db_->Prepare("UPDATE elements SET recorded = NULL WHERE macro = ?");
+    st.Bind(1, macro).Run();
+}
+
+void Document::DeleteElement(host::ElementId id) {
+    auto st = db_->Prepare("DELETE FROM objects WHERE id = ? AND kind = 'element'");
+    st.Bind(1, id).Run();
+}
+
+} // namespace wb

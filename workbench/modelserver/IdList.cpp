@@ -1,0 +1,93 @@
+// Id list: recorded elements, passes and the generation transaction.
+#include "workbench/modelserver/IdList.h"
+
+#include "workbench/document/FaultPlan.h"
+#include "workbench/document/Sqlite.h"
+#include "workbench/modelserver/HostSupport.h"
+
+namespace wb {
+
+WbIdList::WbIdList(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+WbIdList::~WbIdList() {
+    // An unfinished generation is undone by the transaction's own destructor.
+    transaction_.reset();
+}
+
+std::int32_t WbIdList::Load(host::ElementId macroObject, std::int32_t /*kind*/) {
+    Fault("IdList.Load");
+    auto& doc = SessionDocument(session_);
+    if (!DocumentCall([&] { return doc.IsMacro(macroObject); }))
+        ThrowNotFound("IdList.Load: unknown macro object " + std::to_string(macroObject));
+    loaded_ = DocumentCall([&] { return doc.RecordedElements(macroObject); });
+    return static_cast<std::int32_t>(loaded_.size());
+}
+
+host::ElementId WbIdList::Item(std::int32_t index) {
+    Fault("IdList.Item");
+    if (index < 1 || index > static_cast<std::int32_t>(loaded_.size()))
+        throw host::HostError(host::errSubscript, "Subscript out of range");
+    return loaded_[static_cast<std::size_t>(index - 1)];
+}
+
+void WbIdList::StartGeneration() {
+    if (transaction_ || finished_) return;
+    document_ = session_ ? session_->document : nullptr;
+    if (!document_) throw host::HostError(host::errHostFailure, "no document is open");
+    transaction_ = DocumentCall([&] { return std::make_unique<sql::Transaction>(document_->Db()); });
+}
+
+void WbIdList::BeginPass(host::ElementId macroObject) {
+    Fault("IdList.BeginPass");
+    if (finished_) throw host::HostError(host::errHostFailure, "IdList.BeginPass: the generation is finished");
+    auto& doc = SessionDocument(session_);
+    if (!DocumentCall([&] { return doc.IsMacro(macroObject); }))
+        ThrowNotFound("IdList.BeginPass: unknown macro object " + std::to_string(macroObject));
+    StartGeneration();
+    if (inPass_) EndPass();
+    DocumentCall([&] {
+        old_.clear();
+        for (const auto& e : doc.Elements(macroObject)) old_.push_back(e.id);
+        doc.ForgetRecording(macroObject);
+    });
+    passMacro_ = macroObject;
+    inPass_ = true;
+    ++passes_;
+}
+
+void WbIdList::EndPass() {
+    auto& doc = *document_;
+    DocumentCall([&] {
+        for (const auto id : old_) doc.DeleteElement(id);
+    });
+    old_.clear();
+    inPass_ = false;
+}
+
+void WbIdList::NextPass() {
+    Fault("IdList.NextPass");
+    if (inPass_) EndPass();
+}
+
+void WbIdList::Finish() {
+    Fault("IdList.Finish");
+    if (finished_) return;
+    if (inPass_) EndPass();
+    const bool generated = transaction_ != nullptr;
+    if (transaction_) DocumentCall([&] { transaction_->Commit(); });
+    transaction_.reset();
+    document_.reset();
+    finished_ = true;
+    if (generated && session_) ++session_->generationsFinished;
+}
+
+std::optional<host::ElementId> WbIdList::NextReusableId() const {
+    if (!inPass_ || old_.empty()) return std::nullopt;
+    return old_.front();
+}
+
+void WbIdList::ConsumeReusableId() {
+    if (!old_.empty()) old_.pop_front();
+}
+
+} // namespace wb

@@ -1,0 +1,334 @@
+// The model server: macro objects, element creation and changes, the pass protocol's server side, and the
+// host's catalogue answers (profile boxes, bolt settings, materials, weld types).
+#include "workbench/modelserver/ModelFactories.h"
+
+#include "component/host/Use.h"
+#include "workbench/document/FaultPlan.h"
+#include "workbench/document/Sqlite.h"
+#include "workbench/modelserver/BoltText.h"
+#include "workbench/modelserver/HostSupport.h"
+#include "workbench/modelserver/IdList.h"
+
+#include <QComboBox>
+
+namespace wb {
+
+namespace {
+
+using nlohmann::json;
+
+class WbModelServer : public host::ModelServer {
+public:
+    explicit WbModelServer(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+    host::ElementId CreateMacroObject(const std::string& typeKey, const std::string& macroKey,
+                                      const host::Point& position) override {
+        Fault("ModelServer.CreateMacroObject");
+        return DocumentCall([&] { return Doc().CreateMacro(typeKey, macroKey, position); });
+    }
+
+    void AddToMacroObject(host::ElementId macroObject, host::ElementId element) override {
+        Fault("ModelServer.AddToMacroObject");
+        RequireMacro("AddToMacroObject", macroObject);
+        RequireElement("AddToMacroObject", element);
+        DocumentCall([&] { Doc().AddToMacro(macroObject, element); });
+    }
+
+    void UseIdList(const std::shared_ptr<host::IdList>& ids) override {
+        Fault("ModelServer.UseIdList");
+        auto list = std::dynamic_pointer_cast<WbIdList>(ids);
+        if (!list) {
+            host::Use(ids);
+            ThrowInvalid("ModelServer.UseIdList: the id list was not made by this host");
+        }
+        list->StartGeneration();
+        ids_ = std::move(list);
+    }
+
+    void PassMode(std::int32_t mode) override {
+        Fault("ModelServer.PassMode");
+        passMode_ = mode;
+    }
+
+    std::int32_t AnotherPass() override {
+        Fault("ModelServer.AnotherPass");
+        const std::int32_t wanted = session_ ? session_->passesPerGeneration : 1;
+        return ids_ && !ids_->Finished() && ids_->PassesBegun() < wanted ? 1 : 0;
+    }
+
+    host::ElementId CreateMember(const std::string& profile, const host::Point& start, const host::Vector& orientation,
+                                 const host::Vector& axis, double length, std::int32_t code,
+                                 const std::string& material, std::int32_t kind) override {
+        Fault("ModelServer.CreateMember");
+        const auto& p = RequireProfile("CreateMember", profile);
+        return CreateWithProfile(p, "CreateMember",
+                                 json::array({profile, start, orientation, axis, length, code, material, kind}));
+    }
+
+    host::ElementId CreateHelixMember(const host::Point& start, double sweep, const host::Vector& axis,
+                                      const host::Point& center, double rise, const std::string& profile,
+                                      std::int32_t code, const std::string& material, std::int32_t kind) override {
+        Fault("ModelServer.CreateHelixMember");
+        const auto& p = RequireProfile("CreateHelixMember", profile);
+        return CreateWithProfile(p, "CreateHelixMember",
+                                 json::array({start, sweep, axis, center, rise, profile, code, material, kind}));
+    }
+
+    host::ElementId CreatePlate(double width, double height, double thickness, std::int32_t code,
+                                const host::Point& origin, const host::Vector& xDirection, const host::Vector& normal,
+                                std::int32_t code2, const std::string& material, std::int32_t kind) override {
+        Fault("ModelServer.CreatePlate");
+        return Create("CreatePlate", json::array({width, height, thickness, code, origin, xDirection, normal, code2,
+                                                  material, kind}));
+    }
+
+    void OffsetPlate(host::ElementId plate, double dx, double dy, std::int32_t code, double dz) override {
+        Fault("ModelServer.OffsetPlate");
+        RequireElement("OffsetPlate", plate, "CreatePlate");
+        DocumentCall([&] { Doc().AppendChange(plate, "OffsetPlate", json::array({dx, dy, code, dz})); });
+    }
+
+    // Holes get a row of their own (owned by the macro object, so a regeneration replaces them) and are
+    // also written into the plate's changes, so the plate alone tells its final shape.
+    void AddHoles(host::ElementId plate, double diameter, double pitch1, double pitch2, std::int32_t rows,
+                  std::int32_t columns, const host::Point& firstHole, const host::Vector& normal,
+                  host::ElementId owner, double value1, double value2) override {
+        Fault("ModelServer.AddHoles");
+        RequireElement("AddHoles", plate, "CreatePlate");
+        RequireOwner("AddHoles", owner);
+        const json rest = json::array({diameter, pitch1, pitch2, rows, columns, firstHole, normal, owner, value1,
+                                       value2});
+        json args = json::array({plate});
+        args.insert(args.end(), rest.begin(), rest.end());
+        ChangeWithRow("AddHoles", plate, owner, args, rest);
+    }
+
+    host::ElementId CreateBolts(const std::shared_ptr<host::BoltSelector>& bolts,
+                                const std::vector<host::ElementId>& parts, double value1, double distance,
+                                std::int32_t rows, std::int32_t count, const host::Point& first,
+                                const host::Vector& axis, const host::Vector& rowDirection, host::ElementId owner,
+                                std::int32_t code, double value2, double value3, double value4,
+                                std::int32_t kind) override {
+        Fault("ModelServer.CreateBolts");
+        auto& selector = host::Use(bolts);
+        if (parts.empty()) ThrowInvalid("CreateBolts: a bolt group needs at least one part");
+        for (const auto part : parts) RequireElement("CreateBolts", part);
+        RequireOwner("CreateBolts", owner);
+        const json bolt = {{"diameter", selector.Diameter()}, {"grade", selector.Grade()}};
+        return Create("CreateBolts", json::array({bolt, parts, value1, distance, rows, count, first, axis,
+                                                  rowDirection, owner, code, value2, value3, value4, kind}),
+                      owner);
+    }
+
+    host::ElementId CreateWeld(host::ElementId first, host::ElementId second, std::int32_t weldType,
+                               double thickness, host::ElementId owner, std::int32_t code,
+                               std::int32_t kind) override {
+        Fault("ModelServer.CreateWeld");
+        RequireElement("CreateWeld", first);
+        RequireElement("CreateWeld", second);
+        RequireOwner("CreateWeld", owner);
+        return Create("CreateWeld", json::array({first, second, weldType, thickness, owner, code, kind}), owner);
+    }
+
+    host::ElementId CreateLineWeld(host::ElementId first, host::ElementId second, const host::PointList& line,
+                                   const std::vector<host::Vector>& faces, const std::vector<host::Vector>& sides,
+                                   std::int32_t weldType, double thickness, host::ElementId owner,
+                                   const host::Vector& direction, std::int32_t code, std::int32_t kind) override {
+        Fault("ModelServer.CreateLineWeld");
+        RequireElement("CreateLineWeld", first);
+        RequireElement("CreateLineWeld", second);
+        RequireOwner("CreateLineWeld", owner);
+        if (line.size() < 2) ThrowInvalid("CreateLineWeld: a weld line needs at least two points");
+        return Create("CreateLineWeld", json::array({first, second, line, faces, sides, weldType, thickness, owner,
+                                                     direction, code, kind}),
+                      owner);
+    }
+
+    // Like holes: a row of its own and a change of the fitted member.
+    void FitMember(host::ElementId member, host::ElementId to, host::ElementId owner, std::int32_t mode,
+                   std::int32_t code, const std::array<double, 11>& values, std::int32_t code2, std::int32_t endFlag,
+                   double gap) override {
+        Fault("ModelServer.FitMember");
+        RequireElement("FitMember", member);
+        RequireElement("FitMember", to);
+        RequireOwner("FitMember", owner);
+        json rest = json::array({to, owner, mode, code});
+        for (const double v : values) rest.push_back(v);
+        rest.push_back(code2);
+        rest.push_back(endFlag);
+        rest.push_back(gap);
+        json args = json::array({member});
+        args.insert(args.end(), rest.begin(), rest.end());
+        ChangeWithRow("FitMember", member, owner, args, rest);
+    }
+
+    host::ElementId CreateUserObject(const std::string& database, const std::string& name,
+                                     const host::Point& insertion, const host::Vector& normal,
+                                     const host::Vector& direction, const std::string& extra,
+                                     const std::string& family, std::int32_t kind) override {
+        Fault("ModelServer.CreateUserObject");
+        const auto* db = FindStepDatabase(SessionCatalogs(session_), database);
+        if (!db) ThrowNotFound("CreateUserObject: unknown step database '" + database + "'");
+        bool known = false;
+        for (const auto& object : db->objects) known = known || object.name == name;
+        if (!known) ThrowNotFound("CreateUserObject: no step '" + name + "' in step database '" + database + "'");
+        return Create("CreateUserObject",
+                      json::array({database, name, insertion, normal, direction, extra, family, kind}));
+    }
+
+    void SetFamily(host::ElementId element, const std::string& family) override {
+        Fault("ModelServer.SetFamily");
+        RequireElement("SetFamily", element);
+        DocumentCall([&] { Doc().AppendChange(element, "SetFamily", json::array({family})); });
+    }
+
+    std::string GetStoredParam(host::ElementId macroObject, std::int32_t paramId) override {
+        Fault("ModelServer.GetStoredParam");
+        RequireMacro("GetStoredParam", macroObject);
+        const auto value = DocumentCall([&] { return Doc().StoredParam(macroObject, paramId); });
+        if (!value)
+            ThrowNotFound("GetStoredParam: parameter " + std::to_string(paramId) + " is not stored with object " +
+                          std::to_string(macroObject));
+        return value->IsList() ? std::string() : value->ToText();
+    }
+
+    void GetProfileBox(const std::string& profile, host::Point& a, host::Point& b) override {
+        Fault("ModelServer.GetProfileBox");
+        if (const auto* p = FindCatalogProfile(SessionCatalogs(session_), profile)) {
+            a = p->boxMin;
+            b = p->boxMax;
+            return;
+        }
+        // A profile no longer in the catalogue is still known to the document that uses it.
+        const auto kept = DocumentCall([&] { return Doc().FindProfile(profile); });
+        if (!kept) ThrowNotFound("GetProfileBox: unknown profile '" + profile + "'");
+        a = kept->boxMin;
+        b = kept->boxMax;
+    }
+
+    std::string GetBoltParams(host::ElementId boltGroup) override {
+        Fault("ModelServer.GetBoltParams");
+        const auto e = DocumentCall([&] { return Doc().Element(boltGroup); });
+        if (!e || e->op != "CreateBolts")
+            ThrowNotFound("GetBoltParams: element " + std::to_string(boltGroup) + " is not a bolt group");
+        const json& bolt = e->args.at(0);
+        const auto units = Doc().Units();
+        const double diameter = bolt.at("diameter").get<double>();
+        const std::int32_t total = e->args.at(4).get<std::int32_t>() * e->args.at(5).get<std::int32_t>();
+        return FormatBoltText({diameter, bolt.at("grade").get<std::string>(),
+                               HoleDiameter(SessionCatalogs(session_), units, diameter), total, units});
+    }
+
+    void FillMaterials(QComboBox* list, std::int32_t kind) override {
+        Fault("ModelServer.FillMaterials");
+        if (!list) throw host::HostError(host::errObjectNotSet, "Object variable or With block variable not set");
+        if (kind != 1 && kind != 2)
+            ThrowInvalid("FillMaterials: kind " + std::to_string(kind) + " (1 profile, 2 plate materials)");
+        const auto& catalogs = SessionCatalogs(session_);
+        list->clear();
+        for (const auto& m : catalogs.materials)
+            if (kind == 1 ? m.forProfiles : m.forPlates) list->addItem(QString::fromStdString(m.name));
+    }
+
+    void FillWeldTypes(QComboBox* list) override {
+        Fault("ModelServer.FillWeldTypes");
+        if (!list) throw host::HostError(host::errObjectNotSet, "Object variable or With block variable not set");
+        const auto& catalogs = SessionCatalogs(session_);
+        list->clear();
+        for (const auto& w : catalogs.weldTypes) list->addItem(QString::fromStdString(w.name), w.code);
+    }
+
+    void ManageProfiles() override {
+        Fault("ModelServer.ManageProfiles");
+        if (session_ && session_->manageProfiles) session_->manageProfiles();
+    }
+
+    void ManageFamilies() override {
+        Fault("ModelServer.ManageFamilies");
+        if (session_ && session_->manageFamilies) session_->manageFamilies();
+    }
+
+private:
+    Document& Doc() { return SessionDocument(session_); }
+
+    WbIdList* ActivePass() const { return ids_ && !ids_->Finished() && ids_->InPass() ? ids_.get() : nullptr; }
+
+    // Inside a pass the new element belongs to the pass's macro object and takes over the next old id.
+    host::ElementId Create(const char* op, json args, host::ElementId owner = 0, host::ElementId target = 0) {
+        ElementRecord e;
+        e.op = op;
+        e.args = std::move(args);
+        e.macro = owner;
+        e.target = target;
+        std::optional<host::ElementId> reuse;
+        WbIdList* pass = ActivePass();
+        if (pass) {
+            if (e.macro == 0) e.macro = pass->PassMacro();
+            reuse = pass->NextReusableId();
+        }
+        const auto id = DocumentCall([&] { return Doc().InsertElement(e, reuse); });
+        if (pass && reuse) pass->ConsumeReusableId();
+        return id;
+    }
+
+    // The document keeps the catalogue entry of every profile its elements use (the dump's boxes).
+    host::ElementId CreateWithProfile(const Profile& profile, const char* op, json args) {
+        auto& doc = Doc();
+        return DocumentCall([&] {
+            sql::Transaction tx(doc.Db());
+            const auto id = Create(op, std::move(args));
+            doc.RememberProfile(profile);
+            tx.Commit();
+            return id;
+        });
+    }
+
+    void ChangeWithRow(const char* op, host::ElementId target, host::ElementId owner, json args, const json& rest) {
+        auto& doc = Doc();
+        DocumentCall([&] {
+            sql::Transaction tx(doc.Db());
+            Create(op, std::move(args), owner, target);
+            doc.AppendChange(target, op, rest);
+            tx.Commit();
+        });
+    }
+
+    void RequireMacro(const char* op, host::ElementId id) {
+        if (!DocumentCall([&] { return Doc().IsMacro(id); }))
+            ThrowNotFound(std::string(op) + ": unknown macro object " + std::to_string(id));
+    }
+
+    void RequireOwner(const char* op, host::ElementId owner) {
+        if (owner != 0) RequireMacro(op, owner);
+    }
+
+    void RequireElement(const char* op, host::ElementId id, const char* createdBy = nullptr) {
+        const auto e = DocumentCall([&] { return Doc().Element(id); });
+        if (!e) ThrowNotFound(std::string(op) + ": element " + std::to_string(id) + " does not exist");
+        if (createdBy && e->op != createdBy)
+            ThrowInvalid(std::string(op) + ": element " + std::to_string(id) + " is no " +
+                         (std::string(createdBy) == "CreatePlate" ? "plate" : createdBy));
+    }
+
+    const Profile& RequireProfile(const char* op, const std::string& name) {
+        const auto* p = FindCatalogProfile(SessionCatalogs(session_), name);
+        if (!p) ThrowNotFound(std::string(op) + ": unknown profile '" + name + "'");
+        return *p;
+    }
+
+    std::shared_ptr<Session> session_;
+    std::shared_ptr<WbIdList> ids_;
+    std::int32_t passMode_ = 0;
+};
+
+} // namespace
+
+std::shared_ptr<host::ModelServer> MakeModelServer(std::shared_ptr<Session> session) {
+    return std::make_shared<WbModelServer>(std::move(session));
+}
+
+std::shared_ptr<host::IdList> MakeIdList(std::shared_ptr<Session> session) {
+    return std::make_shared<WbIdList>(std::move(session));
+}
+
+} // namespace wb
