@@ -361,6 +361,7 @@ ModelRecords ReadModelRecords(const json& dump, std::ostream& messages) {
     ReadProfiles(dump, out);
     ReadMacros(dump, out);
 
+    std::map<std::pair<int, std::string>, int> notedChanges;  // (element, operation) -> changes not yet matched
     for (const json& e : dump["elements"]) {
         int id = 0;
         try {
@@ -371,11 +372,16 @@ ModelRecords ReadModelRecords(const json& dump, std::ostream& messages) {
             const json args = e.contains("args") ? e["args"] : json::array();
             const Args a(args, op);
 
-            // Operations recorded as rows of their own name their target first.
+            // Operations recorded as rows of their own name their target first. The model server also notes them
+            // among the target's changes; a row that a change already stands for is not applied twice.
             if (op == "AddHoles" || op == "FitMember") {
                 const int target = a.Integer(0);
                 ElementRecord* t = FindMutable(out.elements, target);
                 if (!t) a.Fail("element " + std::to_string(target) + " is not in the model");
+                if (int& noted = notedChanges[{target, op}]; noted > 0) {
+                    --noted;
+                    continue;
+                }
                 if (op == "AddHoles") ApplyHoles(*t, ReadHoles(a, 1), a);
                 else ApplyFit(*t, a.Integer(1), a);
                 continue;
@@ -391,7 +397,10 @@ ModelRecords ReadModelRecords(const json& dump, std::ostream& messages) {
             r.family = FamilyOf(*data, args);
             r.data = std::move(*data);
             if (e.contains("changes") && e["changes"].is_array())
-                for (const json& c : e["changes"]) ApplyChange(r, c);
+                for (const json& c : e["changes"]) {
+                    ApplyChange(r, c);
+                    ++notedChanges[{id, c["op"].get<std::string>()}];
+                }
             out.elements.push_back(std::move(r));
         } catch (const std::exception& ex) {
             messages << "element " << id << " skipped: " << ex.what() << '\n';

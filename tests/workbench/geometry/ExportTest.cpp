@@ -79,7 +79,7 @@ TEST_F(ExportTest, StepRoundTripKeepsEverySolidAndLeavesStandardOutputAlone) {
     EXPECT_EQ(printed, "");
     ASSERT_NE(step.find("ISO-10303-21"), std::string::npos);
     EXPECT_NE(step.find("AUTOMOTIVE_DESIGN"), std::string::npos);  // AP214
-    EXPECT_NE(step.find("'handrail 21'"), std::string::npos);
+    EXPECT_NE(step.find("'handrail 22'"), std::string::npos);
     EXPECT_NE(step.find("COLOUR_RGB"), std::string::npos);
 
     const auto file = std::filesystem::temp_directory_path() / ("geometry-roundtrip-" + std::to_string(::getpid()) + ".step");
@@ -107,7 +107,7 @@ TEST_F(ExportTest, GlbHasANodePerElementNamedByKindAndId) {
     std::map<std::string, int> names;
     for (const auto& n : gltf["nodes"])
         if (n.contains("name")) ++names[n["name"].get<std::string>()];
-    for (const char* name : {"tube 2", "baseplate 3", "weld 4", "step 5", "handrail 21", "post 22", "connectionplate 23", "bolts 38"})
+    for (const char* name : {"tube 2", "baseplate 3", "weld 5", "step 6", "handrail 22", "post 23", "connectionplate 24", "bolts 39"})
         EXPECT_EQ(names[name], 1) << name;
 }
 
@@ -133,6 +133,8 @@ TEST_F(ExportTest, BillOfMaterialsListsEveryElementWithTotals) {
     EXPECT_NEAR(std::stod(rows[0][7]), tubeMass, 0.01);
     EXPECT_EQ(rows[1][2], "350x350x10");
     EXPECT_EQ(rows[1][6], "122500");
+    // The holes are both a row of their own and a change of the plate: cut once, not twice.
+    EXPECT_NEAR(std::stod(rows[1][7]), (122500 - 4 * 3.14159265 * 81) * 10 * 1e-9 * 7850, 0.005);
 
     const auto bolts = CsvSection(csv, "bolt,grade,");
     ASSERT_EQ(bolts.size(), 1u);
@@ -165,7 +167,7 @@ TEST_F(ExportTest, MalformedRecordIsSkippedAndTheRestExports) {
     EXPECT_NE(messages.str().find("element 3 skipped"), std::string::npos) << messages.str();
     EXPECT_EQ(step.find("'baseplate 3'"), std::string::npos);
     EXPECT_NE(step.find("'tube 2'"), std::string::npos);
-    EXPECT_NE(step.find("'bolts 38'"), std::string::npos);
+    EXPECT_NE(step.find("'bolts 39'"), std::string::npos);
 }
 
 TEST_F(ExportTest, DrawingShowsPlanElevationAndOverallDimensions) {
