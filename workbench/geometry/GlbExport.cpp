@@ -49,14 +49,14 @@ private:
 
 void WriteGlb(const ModelSolids& model, std::ostream& out) {
     MeshSolids(model);
-    const Handle(TDocStd_Document) doc = MakeXcafDocument(model);
+    const XcafDocument doc(model);
     TempDir dir;
     const auto file = dir.Path() / "model.glb";
     RWGltf_CafWriter writer(file.string().c_str(), true);
     writer.ChangeCoordinateSystemConverter().SetInputLengthUnit(model.records.MillimetresPerUnit() / 1000.0);
     writer.ChangeCoordinateSystemConverter().SetInputCoordinateSystem(RWMesh_CoordinateSystem_Zup);
     TColStd_IndexedDataMapOfStringString info;
-    if (!writer.Perform(doc, info, Message_ProgressRange())) throw std::runtime_error("writing glTF failed");
+    if (!writer.Perform(doc.Get(), info, Message_ProgressRange())) throw std::runtime_error("writing glTF failed");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("the glTF file was not written");
     out << in.rdbuf();

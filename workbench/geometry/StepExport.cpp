@@ -41,8 +41,8 @@ void WriteStep(const ModelSolids& model, std::ostream& out) {
     STEPCAFControl_Writer writer;
     writer.SetNameMode(true);
     writer.SetColorMode(true);
-    const Handle(TDocStd_Document) doc = MakeXcafDocument(model);
-    if (!writer.Transfer(doc, STEPControl_AsIs)) throw std::runtime_error("the STEP transfer failed");
+    const XcafDocument doc(model);
+    if (!writer.Transfer(doc.Get(), STEPControl_AsIs)) throw std::runtime_error("the STEP transfer failed");
 
     STEPControl_Writer& step = writer.ChangeWriter();
     const Handle(StepData_StepModel) stepModel = step.Model();

@@ -13,10 +13,10 @@
 
 namespace wb::geometry {
 
-Handle(TDocStd_Document) MakeXcafDocument(const ModelSolids& model) {
+XcafDocument::XcafDocument(const ModelSolids& model) {
     Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
-    Handle(TDocStd_Document) doc;
-    app->NewDocument("MDTV-XCAF", doc);
+    app->NewDocument("MDTV-XCAF", doc_);
+    const Handle(TDocStd_Document)& doc = doc_;
     Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
     Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
     for (const ElementSolid& s : model.solids) {
@@ -25,7 +25,10 @@ Handle(TDocStd_Document) MakeXcafDocument(const ModelSolids& model) {
         const auto c = KindColour(s.kind);
         colours->SetColor(label, Quantity_Color(c[0], c[1], c[2], Quantity_TOC_RGB), XCAFDoc_ColorGen);
     }
-    return doc;
+}
+
+XcafDocument::~XcafDocument() {
+    if (!doc_.IsNull()) XCAFApp_Application::GetApplication()->Close(doc_);
 }
 
 } // namespace wb::geometry

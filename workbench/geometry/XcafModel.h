@@ -7,6 +7,17 @@
 
 namespace wb::geometry {
 
-Handle(TDocStd_Document) MakeXcafDocument(const ModelSolids& model);
+// The application keeps every document it made until it is closed; the holder closes it.
+class XcafDocument {
+public:
+    explicit XcafDocument(const ModelSolids& model);
+    ~XcafDocument();
+    XcafDocument(const XcafDocument&) = delete;
+    XcafDocument& operator=(const XcafDocument&) = delete;
+    const Handle(TDocStd_Document)& Get() const { return doc_; }
+
+private:
+    Handle(TDocStd_Document) doc_;
+};
 
 } // namespace wb::geometry
