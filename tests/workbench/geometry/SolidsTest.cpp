@@ -1,0 +1,241 @@
+// Solids from element records checked by invariants: volumes, lengths, bounding boxes, fits, bad records.
+#include "GeometryFixture.h"
+
+#include "workbench/geometry/ModelSolids.h"
+#include "workbench/geometry/Quantities.h"
+#include "workbench/geometry/Sections.h"
+
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace {
+
+using namespace wb::geometry;
+using geometry_fixture::Dump;
+using geometry_fixture::Element;
+using json = nlohmann::json;
+constexpr double kPi = std::numbers::pi;
+
+double Volume(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(s, p);
+    return p.Mass();
+}
+
+Bnd_Box Box(const TopoDS_Shape& s) {
+    Bnd_Box b;
+    BRepBndLib::AddOptimal(s, b, false, false);
+    return b;
+}
+
+testing::AssertionResult Near(double actual, double expected, double relative) {
+    if (std::abs(actual - expected) <= relative * std::abs(expected)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << actual << " is not within " << relative * 100 << " % of " << expected;
+}
+
+bool Inside(const TopoDS_Shape& s, double x, double y, double z) {
+    BRepClass3d_SolidClassifier c(s, gp_Pnt(x, y, z), 1e-6);
+    return c.State() == TopAbs_IN;
+}
+
+class SolidsTest : public testing::Test {
+protected:
+    ModelSolids Build(const json& dump) { return BuildModelSolids(dump, catalogs, messages); }
+    wb::Catalogs catalogs = geometry_fixture::Catalogs();
+    std::ostringstream messages;
+};
+
+TEST_F(SolidsTest, MemberVolumeIsSectionAreaTimesLengthForEveryShape) {
+    struct Case {
+        const char* profile;
+        double area;
+    };
+    const double chs = kPi / 4 * (193.7 * 193.7 - (193.7 - 16) * (193.7 - 16));
+    const Case cases[] = {
+        {"CHS 193.7x8.0", chs},
+        {"FL 40x8", 40 * 8},
+        {"L 50x50x5", 5 * (50 + 50 - 5)},
+        {"IPE 200", 2 * 100 * 8.5 + (200 - 17) * 5.6},
+        {"SHS 50x50x3.0", 50 * 50 - 44 * 44},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const double length = 3870;
+        const auto model = Build(Dump({Element(2, "CreateMember", {c.profile, {0, 0, 10}, {0, 1, 0}, {0, 0, 1}, length,
+                                                                   0, "S235JR", 1})}));
+        ASSERT_EQ(model.solids.size(), 1u) << messages.str();
+        EXPECT_TRUE(Near(Volume(model.solids[0].shape), c.area * length, 1e-6));
+        const Bnd_Box b = Box(model.solids[0].shape);
+        EXPECT_NEAR(b.CornerMin().Z(), 10, 1e-6);
+        EXPECT_NEAR(b.CornerMax().Z(), 10 + length, 1e-6);
+        EXPECT_TRUE(Near(QuantitiesOf(model.records.elements[0], model.records, catalogs).volume, c.area * length, 1e-9));
+    }
+}
+
+TEST_F(SolidsTest, MemberSectionFollowsItsOrientation) {
+    // A flat bar 8 thick along the orientation vector (world y here) and 40 wide across it (y = z × x).
+    const auto model = Build(Dump({Element(2, "CreateMember", {"FL 40x8", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 1000, 0, "S235JR", -3})}));
+    ASSERT_EQ(model.solids.size(), 1u) << messages.str();
+    const Bnd_Box b = Box(model.solids[0].shape);
+    EXPECT_NEAR(b.CornerMax().Y() - b.CornerMin().Y(), 8, 1e-6);
+    EXPECT_NEAR(b.CornerMax().Z() - b.CornerMin().Z(), 40, 1e-6);
+}
+
+TEST_F(SolidsTest, BasePlateWithFourHoles) {
+    const auto model = Build(Dump({Element(3, "CreatePlate", {350, 350, 10, 2, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 1, "S235JR", 5},
+                                           {{{"op", "AddHoles"}, {"args", {18, 280, 280, 2, 2, {-140, 140, 0}, {0, 0, 1}, 1, 0, 0}}}})}));
+    ASSERT_EQ(model.solids.size(), 1u) << messages.str();
+    const TopoDS_Shape& plate = model.solids[0].shape;
+    EXPECT_TRUE(Near(Volume(plate), (350.0 * 350 - 4 * kPi * 9 * 9) * 10, 1e-6));
+    const Bnd_Box b = Box(plate);
+    EXPECT_NEAR(b.CornerMin().X(), -175, 1e-6);
+    EXPECT_NEAR(b.CornerMax().Y(), 175, 1e-6);
+    EXPECT_NEAR(b.CornerMin().Z(), 0, 1e-6);  // the tube stands on its top face
+    EXPECT_NEAR(b.CornerMax().Z(), 10, 1e-6);
+    for (double x : {-140.0, 140.0})
+        for (double y : {-140.0, 140.0}) EXPECT_FALSE(Inside(plate, x, y, 5)) << x << ", " << y;
+    EXPECT_TRUE(Inside(plate, 0, 0, 5));
+}
+
+TEST_F(SolidsTest, OffsetPlateMovesTheBodyInItsOwnAxes) {
+    // Connection plate: normal outward (x), x direction V × Z = -y, so its own y points down.
+    const auto model = Build(Dump({Element(5, "CreatePlate", {150, 50, 10, 3, {831, 0, 500}, {0, -1, 0}, {1, 0, 0}, 1, "S235JR", -6},
+                                           {{{"op", "OffsetPlate"}, {"args", {0.0, 25.0, 3, -26.2}}}})}));
+    ASSERT_EQ(model.solids.size(), 1u) << messages.str();
+    const Bnd_Box b = Box(model.solids[0].shape);
+    EXPECT_NEAR(b.CornerMax().Z(), 500, 1e-6);  // upper edge at the step top
+    EXPECT_NEAR(b.CornerMin().Z(), 450, 1e-6);
+    EXPECT_NEAR(b.CornerMax().X(), 831 - 21.2, 1e-6);  // against the post's inner face
+    EXPECT_NEAR(b.CornerMin().X(), 831 - 31.2, 1e-6);
+}
+
+TEST_F(SolidsTest, HelixMemberFollowsTheTrueHelix) {
+    struct Case {
+        const char* label;
+        double sweep;
+    };
+    for (const Case c : {Case{"left", 5.1}, Case{"right", -5.1}}) {
+        SCOPED_TRACE(c.label);
+        const double r = 831.2, rise = 2700, z0 = 1158.8;
+        const auto model = Build(Dump({Element(20, "CreateHelixMember", {{r, 0, z0}, c.sweep, {0, 0, 1}, {0, 0, 0}, rise,
+                                                                         "CHS 42.4x2.5", 0, "S235JR", 2})}));
+        ASSERT_EQ(model.solids.size(), 1u) << messages.str();
+        const ElementSolid& s = model.solids[0];
+        const double helix = std::hypot(r * c.sweep, rise);
+        ASSERT_TRUE(s.axis);
+        EXPECT_TRUE(Near(s.axis->length, helix, 1e-6));
+        EXPECT_TRUE(Near(QuantitiesOf(model.records.elements[0], model.records, catalogs).length.value(), helix, 1e-12));
+        const double area = kPi / 4 * (42.4 * 42.4 - 37.4 * 37.4);
+        EXPECT_TRUE(Near(Volume(s.shape), area * helix, 2e-3));
+        // The end lies where the right-hand rule puts it, a negative sweep turning clockwise seen from above.
+        EXPECT_NEAR(s.axis->end.X(), r * std::cos(c.sweep), 1e-3);
+        EXPECT_NEAR(s.axis->end.Y(), r * std::sin(c.sweep), 1e-3);
+        EXPECT_NEAR(s.axis->end.Z(), z0 + rise, 1e-3);
+    }
+}
+
+TEST_F(SolidsTest, HelixFlatStaysUpright) {
+    // A flat bar 8 deep keeps its depth vertical all round: a level half turn is exactly 8 tall and 40 wide.
+    const auto model = Build(Dump({Element(30, "CreateHelixMember", {{800, 0, 0}, kPi, {0, 0, 1}, {0, 0, 0}, 0.0,
+                                                                     "FL 40x8", 0, "S235JR", -5})}));
+    ASSERT_EQ(model.solids.size(), 1u) << messages.str();
+    const Bnd_Box b = Box(model.solids[0].shape);
+    EXPECT_NEAR(b.CornerMax().Z() - b.CornerMin().Z(), 8, 0.05);
+    EXPECT_NEAR(b.CornerMin().X(), -820, 0.05);
+}
+
+TEST_F(SolidsTest, WholeStaircaseSpansDiameterPlusRailing) {
+    const auto model = Build(geometry_fixture::StaircaseDump());
+    EXPECT_EQ(messages.str(), "");
+    ASSERT_EQ(model.solids.size(), 70u);
+    Bnd_Box all;
+    for (const auto& s : model.solids) BRepBndLib::AddOptimal(s.shape, all, false, false);
+    // Handrail round the posts: step radius + plate + post depth + half a handrail, on every side it passes.
+    const double outer = 800 + 10 + 42.4 / 2 + 42.4 / 2;
+    EXPECT_NEAR(all.CornerMin().X(), -outer, 0.5);
+    EXPECT_NEAR(all.CornerMin().Y(), -outer, 0.5);
+    EXPECT_NEAR(all.CornerMax().Y(), outer, 0.5);
+    EXPECT_NEAR(all.CornerMin().Z(), 0, 1e-6);
+    EXPECT_NEAR(all.CornerMax().Z(), 1000 + 2880, 1e-6);
+    for (const auto& s : model.solids) EXPECT_GT(Volume(s.shape), 0) << s.name;
+}
+
+TEST_F(SolidsTest, FittedEndsAreTrimmedAgainstTheirPartner) {
+    const auto model = Build(geometry_fixture::StaircaseDump());
+    const ElementSolid* handrail = nullptr;
+    for (const auto& s : model.solids)
+        if (s.kind == "handrail") handrail = &s;
+    ASSERT_TRUE(handrail);
+    // Every post ran to the handrail's centre line; fitted, it no longer reaches into the handrail.
+    const double area = kPi / 4 * (42.4 * 42.4 - 37.4 * 37.4);
+    int posts = 0;
+    for (const auto& post : model.solids) {
+        if (post.kind != "post") continue;
+        ++posts;
+        const auto& rec = std::get<MemberRecord>(model.RecordOf(post).data);
+        EXPECT_LT(Volume(post.shape), area * rec.length - 100) << post.name;
+        EXPECT_LT(std::abs(Volume(BRepAlgoAPI_Common(post.shape, handrail->shape).Shape())), 1e-3 * area * rec.length)
+            << post.name;
+    }
+    EXPECT_EQ(posts, 4);
+
+    // Rail segments end at the posts' outer faces instead of their axes; climbing, they leave a post's circle
+    // a little further along their path than its radius.
+    int segments = 0;
+    for (const auto& s : model.solids) {
+        if (s.kind != "lowerrail") continue;
+        ++segments;
+        const double nominal = HelixLength(std::get<HelixRecord>(model.RecordOf(s).data));
+        EXPECT_LT(s.axis->length, nominal - 15) << s.name;
+        EXPECT_GT(s.axis->length, nominal - 2 * 21.2 * 1.3) << s.name;
+    }
+    EXPECT_EQ(segments, 5);
+}
+
+TEST_F(SolidsTest, BadRecordsAreReportedAndTheRestIsBuilt) {
+    json elements = {
+        Element(2, "CreateMember", {"CHS 193.7x8.0", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1000, 0, "S235JR", 1}),
+        Element(3, "CreatePlate", {350, 350}),                                                     // arguments missing
+        Element(4, "CreateMember", {"NO SUCH 1", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1000, 0, "", 1}),  // unknown profile
+        Element(5, "CreateMember", {"CHS 42.4x2.5", {0, 0, 0}, {0, 1, 0}, {0, 0, 0}, 1000, 0, "", -3}),  // no axis
+        Element(6, "CreateUserObject", {"HELKO_CHECKER_MM", "CP 999", {0, 0, 180}, {0, 0, 1}, {1, 0, 0}, "", "", -2}),
+        Element(7, "CreateWeld", {2, 3, 0, 5, 1, 0, 10}),  // its partner was never built
+        Element(8, "Explode", json::array()),
+        json("not an element"),
+        Element(9, "CreateUserObject", {"HELKO_CHECKER_MM", "CP 800 / 22.5", {0, 0, 180}, {0, 0, 1}, {1, 0, 0}, "", "", -2}),
+    };
+    const auto model = Build(Dump(elements));
+    ASSERT_EQ(model.solids.size(), 2u);
+    EXPECT_EQ(model.solids[0].id, 2);
+    EXPECT_EQ(model.solids[1].id, 9);
+    const std::string text = messages.str();
+    for (const char* id : {"element 3 ", "element 4 ", "element 5 ", "element 6 ", "element 7 ", "element 8 ", "element 0 "})
+        EXPECT_NE(text.find(id), std::string::npos) << id << " in:\n" << text;
+}
+
+TEST_F(SolidsTest, StepIsTheSectorTreadWithSleeveAndNosing) {
+    const auto model = Build(Dump({Element(9, "CreateUserObject", {"HELKO_CHECKER_MM", "CP 800 / 22.5", {0, 0, 180}, {0, 0, 1},
+                                                                   {0, 1, 0}, "", "", -2})}));
+    ASSERT_EQ(model.solids.size(), 1u) << messages.str();
+    const TopoDS_Shape& step = model.solids[0].shape;
+    EXPECT_TRUE(Near(Volume(step), QuantitiesOf(model.records.elements[0], model.records, catalogs).volume, 1e-6));
+    const Bnd_Box b = Box(step);
+    EXPECT_NEAR(b.CornerMax().Z(), 180, 1e-6);            // the insertion point is the tread's top
+    EXPECT_NEAR(b.CornerMin().Z(), 0, 1e-6);              // the sleeve hangs a rise below
+    EXPECT_NEAR(b.CornerMax().Y(), 800, 1e-3);            // the step's direction runs to its radius
+    EXPECT_TRUE(Inside(step, 0, 500, 177));
+    EXPECT_FALSE(Inside(step, 0, 0, 177));                // the tube passes through the sleeve
+}
+
+} // namespace

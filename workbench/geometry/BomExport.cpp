@@ -1,0 +1,107 @@
+// Bill of materials as CSV: a row per element, then totals per profile and material and the bolt count.
+#include "workbench/geometry/Exporters.h"
+
+#include "workbench/geometry/BoltLayout.h"
+#include "workbench/geometry/ElementKinds.h"
+#include "workbench/geometry/Quantities.h"
+
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace wb::geometry {
+
+namespace {
+
+// Quoted where needed; a text that a spreadsheet would run as a formula is defused with a leading apostrophe.
+std::string Field(const std::string& s) {
+    std::string t = s;
+    if (!t.empty() && (t[0] == '=' || t[0] == '+' || t[0] == '-' || t[0] == '@' || t[0] == '\t' || t[0] == '\r'))
+        t.insert(t.begin(), '\'');
+    if (t.find_first_of(",\"\n\r") == std::string::npos) return t;
+    std::string q = "\"";
+    for (char c : t) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + '"';
+}
+
+std::string Num(double v, int decimals) {
+    std::ostringstream o;
+    o.setf(std::ios::fixed);
+    o.precision(decimals);
+    o << v;
+    return o.str();
+}
+
+std::string Opt(const std::optional<double>& v, int decimals) { return v ? Num(*v, decimals) : std::string(); }
+
+struct Total {
+    int count = 0;
+    double length = 0, area = 0, mass = 0;
+};
+
+} // namespace
+
+void WriteBom(const ModelRecords& records, const Catalogs& catalogs, std::ostream& out, std::ostream& messages) {
+    const std::string unit = records.units == UnitSystem::Imperial ? "in" : "mm";
+    out << "id,kind,size,material,family,length_" << unit << ",area_" << unit << "2,mass_kg\n";
+
+    std::map<std::string, Total> byProfile, byMaterial;
+    std::map<std::tuple<std::string, std::string, double>, int> bolts;
+    double totalMass = 0;
+    for (const ElementRecord& e : records.elements) {
+        Quantities q;
+        try {
+            q = QuantitiesOf(e, records, catalogs);
+        } catch (const std::exception& ex) {
+            // The row still lists the element; only what the catalogue cannot tell stays empty.
+            messages << "element " << e.id << " has no quantities: " << ex.what() << '\n';
+            q = {};
+        }
+        const std::string kind = KindName(e);
+        const std::string material = MaterialOf(e);
+        out << e.id << ',' << Field(kind) << ',' << Field(SizeText(e)) << ',' << Field(material) << ','
+            << Field(e.family) << ',' << Opt(q.length, 1) << ',' << Opt(q.area, 0) << ',' << Num(q.mass, 2) << '\n';
+        totalMass += q.mass;
+
+        if (std::holds_alternative<MemberRecord>(e.data) || std::holds_alternative<HelixRecord>(e.data)) {
+            Total& t = byProfile[SizeText(e)];
+            ++t.count;
+            t.length += q.length.value_or(0);
+            t.mass += q.mass;
+        } else if (const auto* p = std::get_if<PlateRecord>(&e.data)) {
+            Total& t = byProfile["PL " + Num(p->thickness, records.units == UnitSystem::Imperial ? 3 : 0)];
+            ++t.count;
+            t.area += q.area.value_or(0);
+            t.mass += q.mass;
+        } else if (const auto* b = std::get_if<BoltsRecord>(&e.data)) {
+            try {
+                const BoltLayout l = LayoutBolts(*b, records, catalogs);
+                bolts[{l.bolt.name, b->grade, l.length}] += static_cast<int>(l.headPoints.size());
+            } catch (const std::exception&) {
+            }
+        }
+        if (!std::holds_alternative<WeldRecord>(e.data) && !std::holds_alternative<LineWeldRecord>(e.data) &&
+            !std::holds_alternative<BoltsRecord>(e.data)) {
+            Total& t = byMaterial[material.empty() ? std::string("(unspecified)") : material];
+            ++t.count;
+            t.mass += q.mass;
+        }
+    }
+
+    out << "\nprofile,count,length_" << unit << ",area_" << unit << "2,mass_kg\n";
+    for (const auto& [name, t] : byProfile)
+        out << Field(name) << ',' << t.count << ',' << (t.length > 0 ? Num(t.length, 1) : "") << ','
+            << (t.area > 0 ? Num(t.area, 0) : "") << ',' << Num(t.mass, 2) << '\n';
+    out << "\nmaterial,count,mass_kg\n";
+    for (const auto& [name, t] : byMaterial) out << Field(name) << ',' << t.count << ',' << Num(t.mass, 2) << '\n';
+    out << "\nbolt,grade,length_" << unit << ",count\n";
+    for (const auto& [key, n] : bolts)
+        out << Field(std::get<0>(key)) << ',' << Field(std::get<1>(key)) << ','
+            << Num(std::get<2>(key), records.units == UnitSystem::Imperial ? 2 : 0) << ',' << n << '\n';
+    out << "\ntotal,,,,,,," << Num(totalMass, 2) << '\n';
+}
+
+} // namespace wb::geometry

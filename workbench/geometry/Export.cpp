@@ -1,0 +1,77 @@
+// Format selection and the export entry point.
+#include "workbench/geometry/Export.h"
+
+#include "workbench/geometry/Exporters.h"
+
+#include <Standard_Failure.hxx>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <string>
+
+namespace wb {
+
+std::optional<ExportFormat> ParseExportFormat(std::string_view text) {
+    std::string t(text);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (t == "step" || t == "stp") return ExportFormat::Step;
+    if (t == "glb") return ExportFormat::Glb;
+    if (t == "stl") return ExportFormat::Stl;
+    if (t == "csv") return ExportFormat::Csv;
+    if (t == "svg") return ExportFormat::Svg;
+    if (t == "png") return ExportFormat::Png;
+    return std::nullopt;
+}
+
+std::string_view ExportExtension(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Step: return "step";
+    case ExportFormat::Glb: return "glb";
+    case ExportFormat::Stl: return "stl";
+    case ExportFormat::Csv: return "csv";
+    case ExportFormat::Svg: return "svg";
+    case ExportFormat::Png: return "png";
+    }
+    return "";
+}
+
+nlohmann::json SelectMacroObject(const nlohmann::json& dump, int macroId) {
+    nlohmann::json out = dump;
+    if (!dump.contains("elements") || !dump["elements"].is_array()) return out;
+    out["elements"] = nlohmann::json::array();
+    for (const auto& e : dump["elements"])
+        if (e.is_object() && e.contains("macro") && e["macro"].is_number() && e["macro"].get<int>() == macroId)
+            out["elements"].push_back(e);
+    if (dump.contains("macros") && dump["macros"].is_array()) {
+        out["macros"] = nlohmann::json::array();
+        for (const auto& m : dump["macros"])
+            if (m.is_object() && m.contains("id") && m["id"].is_number() && m["id"].get<int>() == macroId)
+                out["macros"].push_back(m);
+    }
+    return out;
+}
+
+void ExportModel(const nlohmann::json& dump, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
+                 std::ostream& messages) {
+    using namespace geometry;
+    try {
+        if (format == ExportFormat::Csv) {
+            WriteBom(ReadModelRecords(dump, messages), catalogs, out, messages);
+            return;
+        }
+        const ModelSolids model = BuildModelSolids(dump, catalogs, messages);
+        switch (format) {
+        case ExportFormat::Step: WriteStep(model, out); break;
+        case ExportFormat::Glb: WriteGlb(model, out); break;
+        case ExportFormat::Stl: WriteStl(model, out); break;
+        case ExportFormat::Svg: WriteSvg(model, catalogs, out); break;
+        case ExportFormat::Png: WritePng(model, catalogs, out); break;
+        case ExportFormat::Csv: break;
+        }
+    } catch (const Standard_Failure& ex) {
+        throw std::runtime_error(std::string("export failed: ") + ex.GetMessageString());
+    }
+}
+
+} // namespace wb

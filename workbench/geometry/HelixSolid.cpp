@@ -1,0 +1,91 @@
+// Helix members: the section swept along the true helix, kept upright (Frenet frame: its normal is horizontal).
+#include "workbench/geometry/SolidBuilders.h"
+
+#include <TopoDS_Wire.hxx>
+#include <TopoDS_Face.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_CylindricalSurface.hxx>
+
+#include <cmath>
+
+namespace wb::geometry {
+
+namespace {
+
+// The helix as an edge on its cylinder: u is the turn (right-hand about the axis), v the climb.
+TopoDS_Edge HelixEdge(const HelixRecord& r, double& radius) {
+    const gp_Dir n = ToDir(r.axis);
+    const gp_Vec toStart(ToPnt(r.center), ToPnt(r.start));
+    const gp_Vec radial = toStart - gp_Vec(n) * toStart.Dot(gp_Vec(n));
+    radius = radial.Magnitude();
+    // The axis point at the start's height: the given centre moved along the axis to the start.
+    const gp_Pnt centre = ToPnt(r.center).Translated(gp_Vec(n) * toStart.Dot(gp_Vec(n)));
+    const gp_Ax3 frame(centre, n, gp_Dir(radial));
+    Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(frame, radius);
+    // A parameter line in (u, v): u the turn in radians, v the height along the axis.
+    Handle(Geom2d_Line) uvLine = new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(r.sweep, r.rise));
+    const double len2d = std::hypot(r.sweep, r.rise);
+    BRepBuilderAPI_MakeEdge edge(uvLine, surface, 0.0, len2d);
+    if (!edge.IsDone()) throw RecordError("the helix path failed");
+    TopoDS_Edge e = edge.Edge();
+    BRepLib::BuildCurves3d(e, 1.0e-5, GeomAbs_C2, 8, 64);
+    return e;
+}
+
+} // namespace
+
+BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, const BuildContext& ctx) {
+    const SectionSpec section = ResolveSection(ctx.catalogs, ctx.records, r.profile);
+    const gp_Dir up = ToDir(r.axis);
+
+    MemberAxis axis;
+    axis.section = section;
+    axis.upHint = up;
+    TopoDS_Shape solid;
+
+    if (std::abs(r.sweep) < 1e-9) {
+        // No turn: a straight piece along the axis.
+        const double len = std::abs(r.rise);
+        const gp_Dir x = r.rise > 0 ? up : up.Reversed();
+        axis.start = ToPnt(r.start);
+        axis.end = axis.start.Translated(gp_Vec(x) * len);
+        axis.startTangent = axis.endTangent = x;
+        axis.upHint = gp_Dir(gp_Vec(ToPnt(r.start), ToPnt(r.center)).Magnitude() > 1e-9
+                                 ? gp_Vec(ToPnt(r.start), ToPnt(r.center))
+                                 : gp_Vec(1, 0, 0));
+        axis.length = len;
+        axis.path = BRepBuilderAPI_MakeEdge(axis.start, axis.end).Edge();
+    } else {
+        double radius = 0;
+        axis.path = HelixEdge(r, radius);
+        BRepAdaptor_Curve curve(axis.path);
+        gp_Vec t0, t1;
+        curve.D1(curve.FirstParameter(), axis.start, t0);
+        curve.D1(curve.LastParameter(), axis.end, t1);
+        axis.startTangent = gp_Dir(t0);
+        axis.endTangent = gp_Dir(t1);
+        axis.length = GCPnts_AbscissaPoint::Length(curve);
+    }
+
+    const TopoDS_Face face = MakeSectionFace(section, axis.SectionPlane(axis.start, axis.startTangent));
+    const TopoDS_Wire spine = BRepBuilderAPI_MakeWire(axis.path).Wire();
+    BRepOffsetAPI_MakePipe pipe(spine, face, std::abs(r.sweep) < 1e-9 ? GeomFill_IsFixed : GeomFill_IsFrenet);
+    pipe.Build();
+    if (!pipe.IsDone()) throw RecordError("the helix member's solid failed");
+    solid = pipe.Shape();
+
+    BuiltElement out;
+    out.id = e.id;
+    out.shape = solid;
+    out.axis = std::move(axis);
+    out.helix = r;
+    return out;
+}
+
+} // namespace wb::geometry

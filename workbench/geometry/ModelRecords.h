@@ -1,0 +1,148 @@
+// Element records of a document dump, checked once into plain structs the solid builders and the exports read.
+#pragma once
+
+#include "workbench/catalogs/Catalogs.h"
+
+#include <Eigen/Core>
+#include <Eigen/Geometry>
+#include <nlohmann/json_fwd.hpp>
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace wb::geometry {
+
+using Vec3 = Eigen::Vector3d;
+
+// A record that cannot make an element; the text says which argument is wrong.
+class RecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct MemberRecord {
+    std::string profile;
+    Vec3 start, orientation, axis;
+    double length = 0;
+    int code = 0;
+    std::string material;
+    int kind = 0;
+};
+
+struct HelixRecord {
+    Vec3 start;
+    double sweep = 0;  // signed, radians, right-hand rule about the axis
+    Vec3 axis, center;
+    double rise = 0;
+    std::string profile;
+    int code = 0;
+    std::string material;
+    int kind = 0;
+};
+
+// A hole pattern in plate axes: first hole, columns along +x by pitch2, rows along -y by pitch1.
+struct HoleRecord {
+    double diameter = 0, pitch1 = 0, pitch2 = 0;
+    int rows = 0, columns = 0;
+    Vec3 first, normal;
+};
+
+// Plate axes: origin, x, z = normal, y = z × x. The body is centred on the origin along x (width) and y (height);
+// across its thickness code 1 puts it behind the origin (-z), code 2 in front (+z), anything else centres it.
+// OffsetPlate moves the body in the plate's own axes; holes and element-axis points stay relative to the origin.
+struct PlateRecord {
+    double width = 0, height = 0, thickness = 0;
+    int code = 0;
+    Vec3 origin, xDirection, normal;
+    int code2 = 0;
+    std::string material;
+    int kind = 0;
+    Vec3 offset = Vec3::Zero();
+    std::vector<HoleRecord> holes;
+};
+
+struct UserObjectRecord {
+    std::string database, name;
+    Vec3 insertion, normal, direction;
+    int kind = 0;
+};
+
+struct BoltsRecord {
+    double diameter = 0;
+    std::string grade;
+    std::vector<int> parts;
+    double distance = 0;
+    int rows = 0, count = 0;
+    Vec3 first, axis, rowDirection;
+    int kind = 0;
+};
+
+struct WeldRecord {
+    int first = 0, second = 0;
+    int weldType = 0;
+    double thickness = 0;
+    int code = 0, kind = 0;
+};
+
+struct LineWeldRecord {
+    int first = 0, second = 0;
+    std::vector<Vec3> line, faces, sides;
+    int weldType = 0;
+    double thickness = 0;
+    Vec3 direction;
+    int code = 0, kind = 0;
+};
+
+// A member end fitted to another element: the end nearer to it is trimmed against it.
+struct FitRecord {
+    int to = 0;
+    double gap = 0;  // clearance left between the trimmed end and the other element
+};
+
+using ElementData = std::variant<MemberRecord, HelixRecord, PlateRecord, UserObjectRecord, BoltsRecord, WeldRecord,
+                                 LineWeldRecord>;
+
+struct ElementRecord {
+    int id = 0;
+    int macro = 0;
+    std::string op;
+    std::string family;
+    ElementData data;
+    std::vector<FitRecord> fits;
+};
+
+struct DumpProfile {
+    int kind = 0;
+    Vec3 boxMin = Vec3::Zero(), boxMax = Vec3::Zero();
+};
+
+struct MacroRecord {
+    int id = 0;
+    Vec3 position = Vec3::Zero();
+    std::map<int, double> numbers;  // stored parameter values that read as numbers, by parameter id
+};
+
+struct ModelRecords {
+    UnitSystem units = UnitSystem::Metric;
+    std::vector<ElementRecord> elements;  // creation order
+    std::map<std::string, DumpProfile> profiles;
+    std::vector<MacroRecord> macros;
+
+    const ElementRecord* Find(int id) const;
+    // Millimetres per document length unit.
+    double MillimetresPerUnit() const { return units == UnitSystem::Imperial ? 25.4 : 1.0; }
+};
+
+// Reads the dump; an element whose record is malformed is reported on messages by id and left out.
+// Throws RecordError only when the dump itself has no element list.
+ModelRecords ReadModelRecords(const nlohmann::json& dump, std::ostream& messages);
+
+// Whether the element with this record is a straight or helical member.
+bool IsMember(const ElementRecord& record);
+
+} // namespace wb::geometry

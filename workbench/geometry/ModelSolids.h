@@ -1,0 +1,38 @@
+// The solids of a whole dump, one per element, in creation order; elements that cannot be built are reported.
+#pragma once
+
+#include "workbench/catalogs/Catalogs.h"
+#include "workbench/geometry/ModelRecords.h"
+#include "workbench/geometry/SolidBuilders.h"
+
+#include <TopoDS_Shape.hxx>
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace wb::geometry {
+
+struct ElementSolid {
+    int id = 0;
+    std::string kind;     // KindName
+    std::string name;     // "<kind> <id>", the name exported nodes carry
+    std::size_t record = 0;  // index into ModelSolids::records.elements
+    TopoDS_Shape shape;
+    std::optional<MemberAxis> axis;  // members: the path the section was swept along
+};
+
+struct ModelSolids {
+    ModelRecords records;
+    std::vector<ElementSolid> solids;
+
+    const ElementSolid* Find(int id) const;
+    const ElementRecord& RecordOf(const ElementSolid& s) const { return records.elements[s.record]; }
+};
+
+ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std::ostream& messages);
+ModelSolids BuildModelSolids(const nlohmann::json& dump, const Catalogs& catalogs, std::ostream& messages);
+
+} // namespace wb::geometry

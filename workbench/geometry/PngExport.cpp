@@ -1,0 +1,53 @@
+// The drawing rendered to PNG through Qt's SVG renderer.
+#include "workbench/geometry/Drawing.h"
+#include "workbench/geometry/Exporters.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace wb::geometry {
+
+namespace {
+
+// Text needs a GUI application; a command-line caller may have none, so one lives for the rendering.
+std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
+    if (QCoreApplication::instance()) return nullptr;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "helko";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+void WritePng(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out) {
+    const double width = 1600, height = 930;
+    const std::string svg = DrawingSvg(MakeDrawing(model, catalogs), width, height);
+    const auto app = EnsureGuiApplication();
+    QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+    if (!renderer.isValid()) throw std::runtime_error("the drawing could not be rendered");
+    // The drawing sets its own width from the views; the image takes the drawing's size.
+    QImage image(renderer.defaultSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw std::runtime_error("writing PNG failed");
+    out.write(bytes.constData(), bytes.size());
+}
+
+} // namespace wb::geometry

@@ -1,0 +1,80 @@
+// One builder per element kind; each turns a checked record into an Open CASCADE solid or throws RecordError.
+#pragma once
+
+#include "workbench/catalogs/Catalogs.h"
+#include "workbench/geometry/ModelRecords.h"
+#include "workbench/geometry/Sections.h"
+
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace wb::geometry {
+
+// The axis of a straight or helical member: the path its section was swept along.
+struct MemberAxis {
+    TopoDS_Edge path;
+    gp_Pnt start, end;
+    gp_Dir startTangent, endTangent;  // along the member
+    gp_Dir upHint;                    // the section's z is this made square to the tangent
+    SectionSpec section;
+    double length = 0;
+
+    // The section plane at a point of the path with the given tangent.
+    gp_Ax3 SectionPlane(const gp_Pnt& p, const gp_Dir& tangent) const;
+};
+
+struct BuiltElement {
+    int id = 0;
+    TopoDS_Shape shape;
+    std::optional<MemberAxis> axis;   // members only
+    std::optional<HelixRecord> helix;  // helix members: the record the solid was built from
+};
+
+// The part of a helix member's path that remains after its fits, as fractions of the path from its start.
+struct HelixTrim {
+    double from = 0, to = 1;
+};
+
+struct BuildContext {
+    const ModelRecords& records;
+    const Catalogs& catalogs;
+    std::map<int, BuiltElement>& built;  // elements already built, by id (weld and fit partners)
+};
+
+inline gp_Pnt ToPnt(const Vec3& v) { return gp_Pnt(v.x(), v.y(), v.z()); }
+inline gp_Dir ToDir(const Vec3& v) { return gp_Dir(v.x(), v.y(), v.z()); }
+inline gp_Vec ToVec(const Vec3& v) { return gp_Vec(v.x(), v.y(), v.z()); }
+
+// x along `axis`, z along `up` made square to x (a fallback when parallel), y = z × x.
+gp_Ax3 MemberPlane(const gp_Pnt& origin, const gp_Dir& axis, const gp_Dir& up);
+
+BuiltElement BuildMember(const ElementRecord& e, const MemberRecord& r, const BuildContext& ctx);
+BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, const BuildContext& ctx);
+BuiltElement BuildPlate(const ElementRecord& e, const PlateRecord& r, const BuildContext& ctx);
+// `turnSense` +1 when the stair climbs counter-clockwise about the step's normal, -1 clockwise: the nosing
+// overhangs the edge the climber steps up over.
+BuiltElement BuildStep(const ElementRecord& e, const UserObjectRecord& r, const BuildContext& ctx, int turnSense);
+BuiltElement BuildBolts(const ElementRecord& e, const BoltsRecord& r, const BuildContext& ctx);
+BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildContext& ctx);
+BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, const BuildContext& ctx);
+
+// The solid other parts are fitted and welded against: a member's filled outline (near `near` for a helix, as a
+// straight piece along its tangent there), a plate's body, or the element's own solid.
+// `gap` grows the outline, leaving that clearance.
+TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near, double gap = 0);
+// Cuts the straight member's end nearer to `to` back to `to`'s outline; unchanged when it does not reach it.
+void TrimMemberEnd(BuiltElement& member, const BuiltElement& to, double gap);
+// Helix members are shortened along their path to where it leaves `to`'s outline instead: a boolean cut through
+// their swept surfaces costs seconds. Narrows `trim` at the end nearer to `to`.
+void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap, HelixTrim& trim);
+// The same helix restricted to the trimmed part of its path.
+HelixRecord SubHelix(const HelixRecord& r, const HelixTrim& trim);
+
+} // namespace wb::geometry

@@ -1,0 +1,177 @@
+// Welds: a fillet ring where a member end meets the other element, or a fillet along a given line.
+#include "workbench/geometry/SolidBuilders.h"
+
+#include <TopoDS_Wire.hxx>
+#include <TopoDS_Face.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace wb::geometry {
+
+namespace {
+
+// Leg length of a fillet of the given throat thickness.
+double Leg(double throat) { return throat * std::numbers::sqrt2; }
+
+const BuiltElement& Partner(const BuildContext& ctx, int id) {
+    const auto it = ctx.built.find(id);
+    if (it == ctx.built.end()) throw RecordError("element " + std::to_string(id) + " has no solid to weld to");
+    return it->second;
+}
+
+struct Joint {
+    const BuiltElement* member = nullptr;
+    const BuiltElement* other = nullptr;
+    gp_Pnt end;
+    gp_Dir inward;  // into the member from its end
+    gp_Dir along;   // the member's own direction at that end
+    double distance = std::numeric_limits<double>::infinity();
+};
+
+double Distance(const gp_Pnt& p, const TopoDS_Shape& s) {
+    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), s);
+    return d.IsDone() && d.NbSolution() > 0 ? d.Value() : std::numeric_limits<double>::infinity();
+}
+
+// The member end nearest to the other element decides where the weld goes.
+Joint FindJoint(const BuiltElement& a, const BuiltElement& b) {
+    Joint best;
+    for (auto [m, o] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        if (!m->axis) continue;
+        const TopoDS_Shape ref = o->axis ? TopoDS_Shape(o->axis->path) : o->shape;
+        const MemberAxis& ax = *m->axis;
+        const double ds = Distance(ax.start, ref), de = Distance(ax.end, ref);
+        if (ds < best.distance) best = {m, o, ax.start, ax.startTangent, ax.startTangent, ds};
+        if (de < best.distance) best = {m, o, ax.end, ax.endTangent.Reversed(), ax.endTangent, de};
+    }
+    return best;
+}
+
+// From the member's end inwards to where it leaves the other element's outline.
+gp_Pnt SurfacePoint(const Joint& j, const TopoDS_Shape& tool) {
+    const double size = std::max(j.member->axis->section.width, j.member->axis->section.depth);
+    const double reach = std::min(j.member->axis->length, 4 * size + 1);
+    const auto inside = [&](double t) {
+        BRepClass3d_SolidClassifier c(tool, j.end.Translated(gp_Vec(j.inward) * t), 1e-6);
+        return c.State() == TopAbs_IN;
+    };
+    if (!inside(0)) return j.end;
+    double lo = 0, hi = -1;
+    const int steps = 40;
+    for (int i = 1; i <= steps; ++i) {
+        const double t = reach * i / steps;
+        if (!inside(t)) { hi = t; break; }
+        lo = t;
+    }
+    if (hi < 0) return j.end;
+    for (int i = 0; i < 20; ++i) {
+        const double mid = (lo + hi) / 2;
+        (inside(mid) ? lo : hi) = mid;
+    }
+    return j.end.Translated(gp_Vec(j.inward) * hi);
+}
+
+TopoDS_Shape Ring(const Joint& j, const gp_Pnt& at, double leg) {
+    const MemberAxis& ax = *j.member->axis;
+    const SectionSpec& s = ax.section;
+    const gp_Ax3 plane = ax.SectionPlane(at, j.along);
+    const gp_Vec y(plane.XDirection()), z(plane.YDirection()), u(j.inward);
+    if (s.shape == SectionShape::CircularHollow) {
+        const gp_Pnt c = at.Translated(y * (s.yMin + s.width / 2) + z * (s.zMin + s.depth / 2));
+        const double r = s.width / 2;
+        BRepBuilderAPI_MakePolygon tri(c.Translated(y * r), c.Translated(y * (r + leg)), c.Translated(y * r + u * leg),
+                                       true);
+        const TopoDS_Face f = BRepBuilderAPI_MakeFace(tri.Wire(), true).Face();
+        return BRepPrimAPI_MakeRevol(f, gp_Ax1(c, j.inward), 2 * std::numbers::pi).Shape();
+    }
+    // Other sections: a collar round the section's outline.
+    const auto rect = [&](double grow) {
+        const double y0 = s.yMin - grow, y1 = s.yMin + s.width + grow, z0 = s.zMin - grow, z1 = s.zMin + s.depth + grow;
+        BRepBuilderAPI_MakePolygon p(at.Translated(y * y0 + z * z0), at.Translated(y * y1 + z * z0),
+                                     at.Translated(y * y1 + z * z1), at.Translated(y * y0 + z * z1), true);
+        return p.Wire();
+    };
+    BRepBuilderAPI_MakeFace f(rect(leg), true);
+    TopoDS_Wire hole = rect(0);
+    hole.Reverse();
+    f.Add(hole);
+    return BRepPrimAPI_MakePrism(f.Face(), u * leg).Shape();
+}
+
+} // namespace
+
+BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildContext& ctx) {
+    const BuiltElement& a = Partner(ctx, r.first);
+    const BuiltElement& b = Partner(ctx, r.second);
+    const double leg = Leg(r.thickness);
+    BuiltElement out;
+    out.id = e.id;
+
+    const Joint j = FindJoint(a, b);
+    if (j.member) {
+        const gp_Pnt at = SurfacePoint(j, FitTool(*j.other, j.end));
+        out.shape = Ring(j, at, leg);
+        return out;
+    }
+    // Two parts without a member end: a short fillet block at their closest points.
+    BRepExtrema_DistShapeShape d(a.shape, b.shape);
+    if (!d.IsDone() || d.NbSolution() == 0) throw RecordError("the welded parts have no joint");
+    const gp_Pnt p1 = d.PointOnShape1(1), p2 = d.PointOnShape2(1);
+    const gp_Pnt mid((p1.XYZ() + p2.XYZ()) / 2);
+    const double len = 10 * leg;
+    out.shape = BRepPrimAPI_MakeBox(mid.Translated(gp_Vec(-len / 2, -leg / 2, -leg / 2)), len, leg, leg).Shape();
+    return out;
+}
+
+BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, const BuildContext&) {
+    const double leg = Leg(r.thickness);
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    for (std::size_t i = 0; i + 1 < r.line.size(); ++i) {
+        const gp_Pnt a = ToPnt(r.line[i]), b = ToPnt(r.line[i + 1]);
+        if (a.Distance(b) < 1e-9) continue;
+        const gp_Dir run(gp_Vec(a, b));
+        // The fillet sits on the side of the line (sides) and back from the face it is laid on (faces).
+        Vec3 face = !r.faces.empty() ? r.faces[std::min(i, r.faces.size() - 1)] : r.direction;
+        if (face.norm() < 1e-12) face = Vec3(0, 0, 1);
+        gp_Vec f = ToVec(face.normalized());
+        f -= gp_Vec(run) * f.Dot(gp_Vec(run));
+        if (f.Magnitude() < 1e-9) throw RecordError("the weld's face runs along its line");
+        f.Normalize();
+        gp_Vec side = !r.sides.empty() ? ToVec(r.sides[std::min(i, r.sides.size() - 1)]) : f.Crossed(gp_Vec(run));
+        side -= gp_Vec(run) * side.Dot(gp_Vec(run)) + f * side.Dot(f);
+        if (side.Magnitude() < 1e-9) side = f.Crossed(gp_Vec(run));
+        side.Normalize();
+        BRepBuilderAPI_MakePolygon tri(a, a.Translated(side * leg), a.Translated(-f * leg), true);
+        const TopoDS_Face t = BRepBuilderAPI_MakeFace(tri.Wire(), true).Face();
+        builder.Add(all, BRepPrimAPI_MakePrism(t, gp_Vec(a, b)).Shape());
+    }
+    BuiltElement out;
+    out.id = e.id;
+    if (r.line.size() == 2) {
+        // A single segment is its own solid rather than a one-item compound.
+        TopoDS_Iterator it(all);
+        if (!it.More()) throw RecordError("the weld line has no length");
+        out.shape = it.Value();
+    } else {
+        out.shape = all;
+    }
+    return out;
+}
+
+} // namespace wb::geometry
