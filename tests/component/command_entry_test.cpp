@@ -267,7 +267,9 @@ TEST(Faults, NothingCrossesTheEntryPoints) {
         });
         EXPECT_EQ(host.points.size(), r.pointsLeft);
         EXPECT_EQ(boxes.size(), r.errorBox ? 1u : 0u);
-        if (r.errorBox) EXPECT_EQ(boxes[0].rfind("Error in QuorAMacro_Activate: ", 0), 0u);
+        if (r.errorBox) {
+            EXPECT_EQ(boxes[0].rfind("Error in QuorAMacro_Activate: ", 0), 0u);
+        }
         CloseCommand();
     }
 }
