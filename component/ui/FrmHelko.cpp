@@ -37,6 +37,8 @@ void UnloadFrmHelko() {
     g_form = nullptr;
     State().bFrmHelkoLoaded = false;
     form->hide();
+    // Until it is deleted the closed form is nobody: not found by its name, deaf to its controls.
+    form->setObjectName(QString());
     form->deleteLater();
     if (State().bAMacro) CloseCommand();
 }
@@ -204,11 +206,12 @@ void FrmHelkoDialog::UserForm_Terminate() {
     Flags.reset();
     objTranslator.reset();
     Try([&] { host::Use(st.objUtils).SaveDialogPos(Left(), Top()); });
-    // A closed form ignores the events of its own teardown.
-    bInitializing = true;
+    bUnloaded = true;
 }
 
-void FrmHelkoDialog::CloseRequested() { btnClose_Click(); }
+void FrmHelkoDialog::CloseRequested() {
+    if (!bUnloaded) btnClose_Click();
+}
 
 bool FrmHelkoDialog::Visible() { return isVisible(); }
 
