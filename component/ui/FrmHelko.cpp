@@ -6,6 +6,8 @@
 #include "component/ui/ParamAccess.h"
 #include "component/ui/Toolkit.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -54,6 +56,8 @@ void ShowFrmHelko() {
 FrmHelkoDialog::FrmHelkoDialog() {
     ui.setupUi(this);
     LoadPictures(this);
+    // The database descriptions are long: the drop-down is wider than the box (63.5 mm).
+    ui.cboStepDatabase->view()->setMinimumWidth(PointsToPixels(this, 180));
     ConnectHandlers();
 }
 
