@@ -6,6 +6,8 @@
 #include "component/ui/ParamAccess.h"
 #include "component/ui/Toolkit.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -37,6 +39,8 @@ void UnloadFrmHelko() {
     g_form = nullptr;
     State().bFrmHelkoLoaded = false;
     form->hide();
+    // Until it is deleted the closed form is nobody: not found by its name, deaf to its controls.
+    form->setObjectName(QString());
     form->deleteLater();
     if (State().bAMacro) CloseCommand();
 }
@@ -52,6 +56,8 @@ void ShowFrmHelko() {
 FrmHelkoDialog::FrmHelkoDialog() {
     ui.setupUi(this);
     LoadPictures(this);
+    // The database descriptions are long: the drop-down is wider than the box (63.5 mm).
+    ui.cboStepDatabase->view()->setMinimumWidth(PointsToPixels(this, 180));
     ConnectHandlers();
 }
 
@@ -204,11 +210,12 @@ void FrmHelkoDialog::UserForm_Terminate() {
     Flags.reset();
     objTranslator.reset();
     Try([&] { host::Use(st.objUtils).SaveDialogPos(Left(), Top()); });
-    // A closed form ignores the events of its own teardown.
-    bInitializing = true;
+    bUnloaded = true;
 }
 
-void FrmHelkoDialog::CloseRequested() { btnClose_Click(); }
+void FrmHelkoDialog::CloseRequested() {
+    if (!bUnloaded) btnClose_Click();
+}
 
 bool FrmHelkoDialog::Visible() { return isVisible(); }
 

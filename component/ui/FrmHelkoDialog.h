@@ -148,6 +148,7 @@ private:
 
     bool bInitializing = false;
     bool bLayoutDone = false;
+    bool bUnloaded = false;  // closed and waiting to be deleted: deaf to every event
     std::shared_ptr<host::Translator> objTranslator;
     std::shared_ptr<host::TemplateManager> objTemplates;
     std::vector<QComboBox*> colConstTubeFam, colStepFam, colPostsFamily, colHandrailFamily, colMiddleRailFamily,

@@ -19,21 +19,29 @@ void FrmHelkoDialog::ConnectHandlers() {
     // Change: every new text, typed or written by code. Click: a check box that changes its value, an option
     // button that becomes chosen, a button pressed.
     auto change = [this](QLineEdit* edit, void (FrmHelkoDialog::*handler)()) {
-        connect(edit, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
+        connect(edit, &QLineEdit::textChanged, this, [this, handler] {
+            if (!bUnloaded) (this->*handler)();
+        });
     };
     auto listChange = [this](QComboBox* list, void (FrmHelkoDialog::*handler)()) {
-        connect(list, &QComboBox::currentTextChanged, this, [this, handler] { (this->*handler)(); });
+        connect(list, &QComboBox::currentTextChanged, this, [this, handler] {
+            if (!bUnloaded) (this->*handler)();
+        });
     };
     auto check = [this](QCheckBox* box, void (FrmHelkoDialog::*handler)()) {
-        connect(box, &QCheckBox::toggled, this, [this, handler] { (this->*handler)(); });
+        connect(box, &QCheckBox::toggled, this, [this, handler] {
+            if (!bUnloaded) (this->*handler)();
+        });
     };
     auto option = [this](QRadioButton* button, void (FrmHelkoDialog::*handler)()) {
         connect(button, &QRadioButton::toggled, this, [this, handler](bool on) {
-            if (on) (this->*handler)();
+            if (on && !bUnloaded) (this->*handler)();
         });
     };
     auto click = [this](QPushButton* button, void (FrmHelkoDialog::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        connect(button, &QPushButton::clicked, this, [this, handler] {
+            if (!bUnloaded) (this->*handler)();
+        });
     };
 
     change(ui.txtUpperPointOffset, &FrmHelkoDialog::txtUpperPointOffset_Change);

@@ -31,18 +31,32 @@ void UnloadFrmRailing() {
     form->UserForm_Terminate();
     g_form = nullptr;
     form->hide();
+    // Until it is deleted the closed form is nobody: not found by its name, deaf to its controls.
+    form->setObjectName(QString());
     form->deleteLater();
 }
 
 FrmRailingDialog::FrmRailingDialog() {
     ui.setupUi(this);
     LoadPictures(this);
-    connect(ui.cboBoltsDiam, &QComboBox::currentTextChanged, this, [this] { cboBoltsDiam_Change(); });
-    connect(ui.cboBoltsGrade, &QComboBox::currentTextChanged, this, [this] { cboBoltsGrade_Change(); });
-    connect(ui.btnBoltSettings, &QPushButton::clicked, this, [this] { btnBoltSettings_Click(); });
-    connect(ui.btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
-    connect(ui.btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
-    connect(ui.btnHelp, &QPushButton::clicked, this, [this] { btnHelp_Click(); });
+    connect(ui.cboBoltsDiam, &QComboBox::currentTextChanged, this, [this] {
+        if (!bUnloaded) cboBoltsDiam_Change();
+    });
+    connect(ui.cboBoltsGrade, &QComboBox::currentTextChanged, this, [this] {
+        if (!bUnloaded) cboBoltsGrade_Change();
+    });
+    connect(ui.btnBoltSettings, &QPushButton::clicked, this, [this] {
+        if (!bUnloaded) btnBoltSettings_Click();
+    });
+    connect(ui.btnOK, &QPushButton::clicked, this, [this] {
+        if (!bUnloaded) btnOK_Click();
+    });
+    connect(ui.btnClose, &QPushButton::clicked, this, [this] {
+        if (!bUnloaded) btnClose_Click();
+    });
+    connect(ui.btnHelp, &QPushButton::clicked, this, [this] {
+        if (!bUnloaded) btnHelp_Click();
+    });
 }
 
 FrmRailingDialog::~FrmRailingDialog() = default;
@@ -218,10 +232,12 @@ void FrmRailingDialog::UserForm_Layout() {
 void FrmRailingDialog::UserForm_Terminate() {
     objTranslator.reset();
     State().bFrmRailingLoaded = false;
-    bInitializing = true;  // a closed form ignores the events of its own teardown
+    bUnloaded = true;
 }
 
-void FrmRailingDialog::CloseRequested() { btnClose_Click(); }
+void FrmRailingDialog::CloseRequested() {
+    if (!bUnloaded) btnClose_Click();
+}
 
 bool FrmRailingDialog::Visible() { return isVisible(); }
 

@@ -59,6 +59,7 @@ private:
 
     bool bInitializing = false;
     bool bLayoutDone = false;
+    bool bUnloaded = false;  // closed and waiting to be deleted: deaf to every event
     std::shared_ptr<host::Translator> objTranslator;
 };
 

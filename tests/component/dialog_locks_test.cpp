@@ -79,7 +79,9 @@ TEST(StepLocks, AngleChangesUnderTheLocks) {
         EXPECT_EQ(TextOf("chkLock1"), r.l1After ? "1" : "0");
         EXPECT_EQ(TextOf("chkLock3"), r.l3After ? "1" : "0");
         EXPECT_EQ(TextOf("chkLock2"), r.l2 ? "1" : "0");
-        if (r.shownF) EXPECT_EQ(TextOf("cboBaseAngleFirstStep"), r.shownF);
+        if (r.shownF) {
+            EXPECT_EQ(TextOf("cboBaseAngleFirstStep"), r.shownF);
+        }
     }
 }
 

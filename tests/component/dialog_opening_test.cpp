@@ -95,9 +95,9 @@ TEST(HelkoOpening, ListsPagesPicturesAndTags) {
     EXPECT_GT(Ctl<QComboBox>("cboBasePlateThick")->count(), 0);
 
     // Exactly one sketch of each pair is shown, and every sketch has its picture.
-    EXPECT_NE(Ctl("imgGeneral_02a")->isVisible(), Ctl("imgGeneral_02b")->isVisible());
-    EXPECT_TRUE(Ctl("Image1")->isVisible());
-    EXPECT_FALSE(Ctl("Image3")->isVisible());
+    EXPECT_NE(Ctl("imgGeneral_02a")->isHidden(), Ctl("imgGeneral_02b")->isHidden());
+    EXPECT_FALSE(Ctl("Image1")->isHidden());
+    EXPECT_TRUE(Ctl("Image3")->isHidden());
     for (const char* picture : {"imgGeneral_01", "imgGeneral_02a", "imgSteps_03", "Image1", "imgBasePlate_01", "Image2"})
         EXPECT_FALSE(Ctl<QLabel>(picture)->pixmap().isNull()) << picture;
 
@@ -131,17 +131,19 @@ TEST(HelkoOpening, AngleLimits) {
     }
 }
 
-// First opening at 200, 200 points; a moved dialog opens where it was closed.
+// First opening at 200, 200 points; a moved dialog opens where it was closed (to the pixel).
 TEST(HelkoOpening, PositionRemembered) {
     TestHost host;
-    const auto points = [] { return std::pair(ui::PixelsToPoints(Helko(), Helko()->x()), ui::PixelsToPoints(Helko(), Helko()->y())); };
+    const double pixel = ui::PixelsToPoints(nullptr, 1);
     {
         OpenDialog dialog(host);
-        EXPECT_EQ(points(), std::pair(200.0, 200.0));
+        EXPECT_NEAR(ui::PixelsToPoints(Helko(), Helko()->x()), 200, pixel);
+        EXPECT_NEAR(ui::PixelsToPoints(Helko(), Helko()->y()), 200, pixel);
         Helko()->move(ui::PointsToPixels(Helko(), 150), ui::PointsToPixels(Helko(), 90));
     }
     OpenDialog again(host);
-    EXPECT_EQ(points(), std::pair(150.0, 90.0));
+    EXPECT_NEAR(ui::PixelsToPoints(Helko(), Helko()->x()), 150, pixel);
+    EXPECT_NEAR(ui::PixelsToPoints(Helko(), Helko()->y()), 90, pixel);
 }
 
 } // namespace

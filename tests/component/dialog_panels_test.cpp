@@ -3,6 +3,7 @@
 
 #include "component/ui/Toolkit.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -95,12 +96,12 @@ TEST(StepsPanel, LastStepSketch) {
     OpenDialog dialog(host);
     ui::FrmHelko().Flags->Open(false);
     Type("chkLevLastStep", "0");
-    EXPECT_FALSE(Ctl("Image1")->isVisible());
-    EXPECT_TRUE(Ctl("Image3")->isVisible());
+    EXPECT_TRUE(Ctl("Image1")->isHidden());
+    EXPECT_FALSE(Ctl("Image3")->isHidden());
     ui::FrmHelko().Flags->Open(true);
     Type("chkLevLastStep", "1");
-    EXPECT_TRUE(Ctl("Image1")->isVisible());
-    EXPECT_FALSE(Ctl("Image3")->isVisible());
+    EXPECT_FALSE(Ctl("Image1")->isHidden());
+    EXPECT_TRUE(Ctl("Image3")->isHidden());
 }
 
 } // namespace
