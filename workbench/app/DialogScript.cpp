@@ -17,6 +17,7 @@ namespace wb {
 
 struct DialogScript::Timer {
     QTimer timer;
+    QObject context;  // delayed steps die with the script, never touching a later dialog
 };
 
 ControlAssignment ParseAssignment(const std::string& text) {
@@ -81,7 +82,7 @@ void DialogScript::Tick() {
     if (!form || !form->isVisible()) return;
     started_ = true;
     // Leave the current event first, so the dialog's own opening has settled.
-    QTimer::singleShot(0, [this, form] { Run(form); });
+    QTimer::singleShot(0, &timer_->context, [this, form] { Run(form); });
 }
 
 void DialogScript::Type(QWidget* form, const std::string& control, const std::string& value) {
@@ -89,6 +90,8 @@ void DialogScript::Type(QWidget* form, const std::string& control, const std::st
     if (!w) throw std::runtime_error("unknown control '" + control + "'");
     const auto v = QString::fromStdString(value);
     if (!w->isEnabled()) throw std::runtime_error("control '" + control + "' is switched off and takes no value");
+    // A locked control shows a derived value; the dialog keeps it, a user cannot type there.
+    if (w->property("Locked").toBool()) throw std::runtime_error("control '" + control + "' is read only");
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->isReadOnly()) throw std::runtime_error("control '" + control + "' is read only");
         edit->setFocus();
@@ -156,7 +159,7 @@ void DialogScript::Run(QWidget* helko) {
         if (finalButton_ == FinalButton::OK) {
             clickButton(helko, "btnOK");
             // OK that leaves the dialog open means the data were refused: report it and close without generating.
-            QTimer::singleShot(100, [this] {
+            QTimer::singleShot(100, &timer_->context, [this] {
                 QWidget* form = FindForm("FrmHelko");
                 if (!form || !form->isVisible()) return;
                 if (error_.empty()) error_ = "the staircase dialog did not accept the values";
@@ -165,7 +168,7 @@ void DialogScript::Run(QWidget* helko) {
         } else if (finalButton_ == FinalButton::ApplyAndClose) {
             clickButton(helko, "btnApply");
             // Apply may be posted to the host: close once the posted command has run.
-            QTimer::singleShot(50, [this] {
+            QTimer::singleShot(50, &timer_->context, [] {
                 if (QWidget* form = FindForm("FrmHelko")) {
                     if (auto* close = form->findChild<QAbstractButton*>("btnClose")) close->click();
                 }
