@@ -114,18 +114,20 @@ TEST(HelkoOpening, AngleLimits) {
     auto& hk = *State().objHelko;
     struct Row {
         const char* control;
+        const char* lock;  // a user frees the field with its lock box before typing
         std::shared_ptr<host::ParamCtrl>* param;
         const char* text;
         bool valid;
     };
-    const Row rows[] = {{"cboBaseAngleFirstStep", &hk.ctBaseAngleFirstStep, "0", true},
-                        {"cboBaseAngleFirstStep", &hk.ctBaseAngleFirstStep, "360", false},
-                        {"cboBaseAngleLastStep", &hk.ctBaseAngleLastStep, "359", true},
-                        {"cboBaseAngleLastStep", &hk.ctBaseAngleLastStep, "360", false},
-                        {"txtStepsAngleDiff", &hk.ctStepsAngleDiff, "0", false},
-                        {"txtStepsAngleDiff", &hk.ctStepsAngleDiff, "360", false},
-                        {"txtStepsAngleDiff", &hk.ctStepsAngleDiff, "30", true}};
+    const Row rows[] = {{"cboBaseAngleFirstStep", "chkLock3", &hk.ctBaseAngleFirstStep, "0", true},
+                        {"cboBaseAngleFirstStep", "chkLock3", &hk.ctBaseAngleFirstStep, "360", false},
+                        {"cboBaseAngleLastStep", "chkLock1", &hk.ctBaseAngleLastStep, "359", true},
+                        {"cboBaseAngleLastStep", "chkLock1", &hk.ctBaseAngleLastStep, "360", false},
+                        {"txtStepsAngleDiff", "chkLock2", &hk.ctStepsAngleDiff, "0", false},
+                        {"txtStepsAngleDiff", "chkLock2", &hk.ctStepsAngleDiff, "360", false},
+                        {"txtStepsAngleDiff", "chkLock2", &hk.ctStepsAngleDiff, "30", true}};
     for (const auto& row : rows) {
+        Type(row.lock, "1");
         Type(row.control, row.text);
         EXPECT_EQ((*row.param)->IsValid(false), row.valid) << row.control << " " << row.text;
     }
