@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     using namespace wb::app;
     CLI::App cli{"helko - parametric spiral staircases for structural steel detailing"};
     cli.require_subcommand(1);
+    // A bad command line is one line on standard error, like every other failure of the program.
+    cli.failure_message([](const CLI::App*, const CLI::Error& e) { return "helko: " + std::string(e.what()) + " (see helko --help)\n"; });
 
     NewOptions newOpts;
     auto* cmdNew = cli.add_subcommand("new", "Make an empty document");
