@@ -9,8 +9,11 @@ out="$here/out"
 mkdir -p "$out"
 doc="$out/staircase.helko"
 rm -f "$doc" "$doc-wal" "$doc-shm"
-# A 3 m storey, default step and profiles from the dialog, railing switched on.
-"$helko" create "$doc" --lower 0,0,0 --upper 0,0,3000 --set chkGenRailing=1
+# A 3 m storey with the dialog's default step and distribution; tube and railing sections as a detailer picks them.
+"$helko" create "$doc" --lower 0,0,0 --upper 0,0,3000 \
+  --set "cboConstTubeProf=CHS 168.3x8.0" --set chkGenRailing=1 \
+  --set "cboPostsProfile=CHS 48.3x3.2" --set "cboHandrailProfile=CHS 42.4x3.2" \
+  --set chkMiddleRail=1 --set "cboMiddleRailProfile=CHS 33.7x3.2" --set "cboLowerRailProfile=CHS 33.7x3.2"
 "$helko" list "$doc"
 for format in step glb csv svg; do
   "$helko" export "$doc" --format "$format" --out "$out/staircase.$format"

@@ -32,13 +32,6 @@ void QuietOffscreenMessages(QtMsgType type, const QMessageLogContext& context, c
 QApplication& EnsureApplication(bool gui) {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
     if (!gui && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        // Qt wants a private runtime folder; a fresh machine's root session may not have one.
-        const auto dir = std::filesystem::temp_directory_path() / ("helko-runtime-" + std::to_string(getuid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    }
     if (!gui) g_standardMessages = qInstallMessageHandler(QuietOffscreenMessages);
     static int argc = 1;
     static char name[] = "helko";

@@ -3,7 +3,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 #include <iostream>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -11,8 +17,21 @@
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 #endif
 
+namespace {
+// Qt wants a private runtime folder; a fresh machine's root session may not have one.
+void EnsureRuntimeFolder() {
+    if (std::getenv("XDG_RUNTIME_DIR")) return;
+    std::error_code ec;
+    const auto dir = std::filesystem::temp_directory_path() / ("helko-runtime-" + std::to_string(getuid()));
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    if (!ec) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+}
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace wb::app;
+    EnsureRuntimeFolder();
     CLI::App cli{"helko - parametric spiral staircases for structural steel detailing"};
     cli.require_subcommand(1);
     // A bad command line is one line on standard error, like every other failure of the program.
