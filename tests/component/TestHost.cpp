@@ -48,7 +48,8 @@ nlohmann::json TestHost::Dump(std::optional<std::int32_t> object) const { return
 
 std::vector<nlohmann::json> TestHost::Elements(const std::string& op) const {
     std::vector<nlohmann::json> out;
-    for (const auto& e : Dump()["elements"])
+    const nlohmann::json dump = Dump();  // named: a range over a member of a temporary would dangle
+    for (const auto& e : dump["elements"])
         if (e["op"] == op) out.push_back(e);
     return out;
 }

@@ -69,7 +69,8 @@ protected:
 
     std::vector<json> Made(const std::string& op, std::int32_t kind) const {
         std::vector<json> out;
-        for (const auto& e : t->Dump(id)["elements"])
+        const json dump = t->Dump(id);  // named: a range over a member of a temporary would dangle
+        for (const auto& e : dump["elements"])
             if (e["op"] == op && Kind(e) == kind) out.push_back(e);
         return out;
     }
@@ -91,7 +92,8 @@ protected:
 
 std::vector<std::array<std::int32_t, 3>> Railing::Fits() const {
     std::vector<std::array<std::int32_t, 3>> out;
-    for (const auto& e : t->Dump(id)["elements"]) {
+    const json dump = t->Dump(id);
+    for (const auto& e : dump["elements"]) {
         if (e["op"] != "FitMember") continue;
         const auto& a = e["args"];  // member, to, owner, settings ..., end flag, gap
         out.push_back({a[0].get<std::int32_t>(), a[1].get<std::int32_t>(), a[a.size() - 2].get<std::int32_t>()});
@@ -125,7 +127,8 @@ TEST_F(Railing, PostsHandrailAndRailsFollowTheStairBothWays) {
             const host::Point p = Pt(a[1]), v = Pt(a[2]);
             const int step = 4 * static_cast<int>(k);
             EXPECT_NEAR(Horizontal(p), kPostRad, 1e-6) << k;
-            EXPECT_NEAR(TurnDeg(start, p), s * (step + 0.5) * kStep, 1e-6) << k;
+            // A turn seen from above is only known up to whole turns: posts past 180 degrees read negative.
+            EXPECT_NEAR(std::remainder(TurnDeg(start, p) - s * (step + 0.5) * kStep, 360.0), 0, 1e-6) << k;
             EXPECT_NEAR(p[2], kRise * (step + 1) - 50, 1e-6) << k;
             EXPECT_NEAR(v[0] * kPostRad, p[0], 1e-6);
             EXPECT_NEAR(v[1] * kPostRad, p[1], 1e-6);
@@ -226,6 +229,7 @@ TEST_F(Railing, PlatesWeldsAndBoltsFixEveryPostToItsStep) {
         const auto posts = Made("CreateMember", -3);
         const auto plates = Made("CreatePlate", -6);
         const auto bolts = Made("CreateBolts", -11);
+        ASSERT_EQ(posts.size(), 4u);
         ASSERT_EQ(plates.size(), posts.size());
         ASSERT_EQ(bolts.size(), posts.size());
         ASSERT_EQ(Made("CreateLineWeld", -7).size(), 2 * posts.size());
@@ -314,7 +318,8 @@ TEST_F(Railing, AFailedPostIsNeverJoined) {
     EXPECT_EQ(Welds(-9).size(), 6u) << "posts 0, 2 and 3 keep their lower-rail pairs";
     // Nothing was asked of the host with the missing post: every call made an element.
     std::size_t welds = 0;
-    for (const auto& e : t->Dump(id)["elements"]) welds += e["op"] == "CreateWeld" ? 1 : 0;
+    const json dump = t->Dump(id);
+    for (const auto& e : dump["elements"]) welds += e["op"] == "CreateWeld" ? 1 : 0;
     EXPECT_EQ(plan.Calls("ModelServer.FitMember") - calls["ModelServer.FitMember"],
               static_cast<std::int64_t>(Fits().size()));
     EXPECT_EQ(plan.Calls("ModelServer.CreateWeld") - calls["ModelServer.CreateWeld"],

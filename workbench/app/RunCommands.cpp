@@ -111,7 +111,8 @@ int RunUpdate(const UpdateOptions& o) {
     auto document = Document::Open(o.document);
     std::vector<std::int32_t> ids;
     if (o.all) {
-        for (const auto& m : Dump(*document, std::nullopt)["macros"])
+        const auto dump = Dump(*document, std::nullopt);  // kept: ranging over a member of a temporary dangles
+        for (const auto& m : dump["macros"])
             if (m.value("type", "") == "HELKO") ids.push_back(m["id"].get<std::int32_t>());
     } else {
         ids.push_back(*o.object);
