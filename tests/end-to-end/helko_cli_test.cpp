@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 namespace helko::e2e {
@@ -102,6 +103,27 @@ TEST_F(HelkoCli, AdvancedProtocolAndApplyCreateOneStaircase) {
     const auto r = Run({"create", doc, "--lower", "1000,0,0", "--upper", "1000,0,2800", "--advanced", "--apply"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Dump(doc)["macros"].size(), 1u);
+}
+
+TEST_F(HelkoCli, ExportWritesEachFormatAndRefusesUnknownOnes) {
+    const auto doc = ws.Path("x.helko");
+    ASSERT_EQ(Run({"create", doc, "--lower", "0,0,0", "--upper", "0,0,3000", "--set", "chkGenRailing=1"}).code, 0);
+    for (const std::string format : {"csv", "step", "svg"}) {
+        const auto out = ws.Path("x." + format);
+        const auto r = Run({"export", doc, "--format", format, "--out", out});
+        ASSERT_EQ(r.code, 0) << format << ": " << r.err;
+        ASSERT_TRUE(std::filesystem::exists(out)) << format;
+        EXPECT_GT(std::filesystem::file_size(out), 100u) << format;
+    }
+    std::ifstream csv(ws.Path("x.csv"));
+    std::string header;
+    std::getline(csv, header);
+    EXPECT_NE(header.find("mass"), std::string::npos) << header;
+
+    const auto bad = Run({"export", doc, "--format", "dwg", "--out", ws.Path("x.dwg")});
+    EXPECT_NE(bad.code, 0);
+    EXPECT_NE(bad.err.find("dwg"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(ws.Path("x.dwg")));
 }
 
 } // namespace
