@@ -59,7 +59,7 @@ void PickingPrompt::Finish() {
     if (finished_) return;
     finished_ = true;
     qApp->removeEventFilter(this);
-    window_->hide();
+    window_.reset();
     if (form_) {
         form_->setProperty(kHiddenProperty, QVariant());
         SetShown(form_, true);
