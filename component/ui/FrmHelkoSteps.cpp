@@ -1,4 +1,5 @@
 // Step and profile selection: step databases and names with their radius and angle, profile and family lists, "More ...".
+#include "component/command/MsgBox.h"
 #include "component/ui/FrmHelkoDialog.h"
 
 #include "component/command/Helpers.h"
@@ -127,9 +128,7 @@ void FrmHelkoDialog::ReadStepParams(const std::string& databaseName) {
         ConvertStepUnits();
     } catch (...) {
         RecordCurrentException();
-        MsgBox(QStringLiteral("Error in ReadStepParams: Err = %1 : %2")
-                   .arg(Err().Number)
-                   .arg(QString::fromStdString(Err().Description)));
+        helko::MsgBox("Error in ReadStepParams: Err = " + std::to_string(Err().Number) + " : " + Err().Description);
     }
 }
 

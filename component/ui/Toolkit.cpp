@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -156,12 +155,6 @@ void LoadPictures(QWidget* root) {
         const QSize size = button->iconSize();
         button->setIcon(QIcon(RenderSvg(resource, size, ratio)));
     }
-}
-
-void MsgBox(const QString& text, bool critical) {
-    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::NoIcon, QString::fromUtf8(host::kTypeLibrary),
-                    text, QMessageBox::Ok);
-    box.exec();
 }
 
 double PixelsToPoints(const QWidget* widget, int pixels) {

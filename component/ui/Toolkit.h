@@ -33,9 +33,6 @@ void BringToFront(QWidget* form);
 // Renders the SVG resource named by the dynamic property "picture" of every label and button under root.
 void LoadPictures(QWidget* root);
 
-// A message box with an OK button and the component's caption; critical shows the stop icon.
-void MsgBox(const QString& text, bool critical = false);
-
 // Form positions are kept in points, the toolkit's unit; widgets are placed in pixels.
 double PixelsToPoints(const QWidget* widget, int pixels);
 int PointsToPixels(const QWidget* widget, double points);
