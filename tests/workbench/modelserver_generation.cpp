@@ -1,6 +1,7 @@
 // The pass protocol: a regeneration replaces a staircase's elements in one transaction, keeping ids stable.
 #include "modelserver_fixture.h"
 #include "workbench/document/FaultPlan.h"
+#include "workbench/modelserver/ModelFactories.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,27 @@ TEST_F(Generation, RegenerationReplacesElementsAndKeepsIds) {
     EXPECT_EQ(ElementIds(doc).size(), 7u);
     EXPECT_NE(fourth.steps[2], first.steps[2]);
     EXPECT_EQ(session->generationsFinished, 4);
+}
+
+// A regeneration asked for a macro object the document does not hold: the passes end and nothing is kept.
+TEST_F(Generation, UnknownMacroObjectEndsThePassesAndKeepsNothing) {
+    auto session = MemorySession();
+    auto& doc = *session->document;
+    auto server = wb::MakeModelServer(session);
+    auto ids = wb::MakeIdList(session);
+    server->UseIdList(ids);
+    EXPECT_THROW(ids->Load(4242, 11), host::HostError);
+    int passes = 0;
+    do {
+        ++passes;
+        EXPECT_THROW(ids->BeginPass(4242), host::HostError);
+        // The component goes on after the failure and may still create elements.
+        server->CreateMember("CHS 88.9x4.0", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1000, 0, "S235JR", 1);
+    } while (server->AnotherPass() != 0 && passes < 5);
+    EXPECT_EQ(passes, 1);
+    ids->Finish();
+    EXPECT_TRUE(doc.Elements().empty());
+    EXPECT_EQ(session->generationsFinished, 0);
 }
 
 TEST_F(Generation, ExtraPassesLeaveOnePassOfElements) {

@@ -115,6 +115,9 @@ int RunUpdate(const UpdateOptions& o) {
         for (const auto& m : dump["macros"])
             if (m.value("type", "") == "HELKO") ids.push_back(m["id"].get<std::int32_t>());
     } else {
+        const auto macro = document->Macro(*o.object);
+        if (!macro || macro->typeKey != "HELKO")
+            throw std::runtime_error("the document holds no staircase " + std::to_string(*o.object) + " (helko list shows them)");
         ids.push_back(*o.object);
     }
     auto session = HostRunner::MakeSession(document);

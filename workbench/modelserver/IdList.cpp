@@ -73,8 +73,9 @@ void WbIdList::Finish() {
     Fault("IdList.Finish");
     if (finished_) return;
     if (inPass_) EndPass();
-    const bool generated = transaction_ != nullptr;
-    if (transaction_) DocumentCall([&] { transaction_->Commit(); });
+    // Without a pass that began on a known macro object nothing of this generation belongs anywhere: drop it.
+    const bool generated = transaction_ != nullptr && passes_ > 0;
+    if (generated) DocumentCall([&] { transaction_->Commit(); });
     transaction_.reset();
     document_.reset();
     finished_ = true;

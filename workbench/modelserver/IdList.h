@@ -42,6 +42,8 @@ public:
     std::optional<host::ElementId> NextReusableId() const;
     void ConsumeReusableId();
     std::int32_t PassesBegun() const { return passes_; }
+    // Counts the model server's answers, so passes end even when a pass could not begin.
+    bool AskAnotherPass(std::int32_t wanted) { return ++passesAsked_ < wanted; }
     bool Finished() const { return finished_; }
 
 private:
@@ -56,6 +58,7 @@ private:
     bool inPass_ = false;
     bool finished_ = false;
     std::int32_t passes_ = 0;
+    std::int32_t passesAsked_ = 0;
 };
 
 } // namespace wb

@@ -53,7 +53,7 @@ public:
     std::int32_t AnotherPass() override {
         Fault("ModelServer.AnotherPass");
         const std::int32_t wanted = session_ ? session_->passesPerGeneration : 1;
-        return ids_ && !ids_->Finished() && ids_->PassesBegun() < wanted ? 1 : 0;
+        return ids_ && !ids_->Finished() && ids_->AskAnotherPass(wanted) ? 1 : 0;
     }
 
     host::ElementId CreateMember(const std::string& profile, const host::Point& start, const host::Vector& orientation,
