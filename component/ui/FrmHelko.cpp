@@ -14,12 +14,6 @@
 namespace helko::ui {
 namespace {
 QPointer<FrmHelkoDialog> g_form;
-
-QVariant ToQVariant(const host::Variant& value) {
-    if (value.IsNumber()) return QString::fromStdString(host::Variant::FormatNumber(value.ToNumber()));
-    if (value.IsText()) return QString::fromStdString(value.ToText());
-    return QString();
-}
 } // namespace
 
 FrmHelkoForm& FrmHelko() {
@@ -217,31 +211,5 @@ void FrmHelkoDialog::CloseRequested() {
     if (!bUnloaded) btnClose_Click();
 }
 
-bool FrmHelkoDialog::Visible() { return isVisible(); }
-
-void FrmHelkoDialog::Show(bool modal) {
-    if (modal) ShowModal();
-    else show();
-}
-
-void FrmHelkoDialog::Hide() { hide(); }
-
-void FrmHelkoDialog::Refresh() { repaint(); }
-
-void FrmHelkoDialog::BringToFront() { ui::BringToFront(this); }
-
-host::WindowHandle FrmHelkoDialog::hWnd() { return WindowHandle(this); }
-
-std::string FrmHelkoDialog::ControlText(const std::string& control) { return UserForm::ControlText(control); }
-
-void FrmHelkoDialog::SetControlValue(const std::string& control, const host::Variant& value) {
-    UserForm::SetControlValue(control, ToQVariant(value));
-}
-
-std::int32_t FrmHelkoDialog::BackColor(const std::string& control) { return ui::BackColor(Control(control)); }
-
-void FrmHelkoDialog::SetBackColor(const std::string& control, std::int32_t oleColor) {
-    ui::SetBackColor(Control(control), oleColor);
-}
 
 } // namespace helko::ui

@@ -3,6 +3,7 @@
 
 #include "component/ui/Forms.h"
 #include "component/ui/ParamAccess.h"
+#include "component/ui/FormAdapter.h"
 #include "component/ui/UserForm.h"
 
 #include "ui_FrmHelko.h"
@@ -22,7 +23,7 @@ struct StepInfo {
     bool bStepMetric = false;
 };
 
-class FrmHelkoDialog : public UserForm, public FrmHelkoForm {
+class FrmHelkoDialog : public FormAdapter<FrmHelkoForm> {
     Q_OBJECT
 public:
     FrmHelkoDialog();
@@ -31,19 +32,6 @@ public:
     // Opening and closing; the facade runs them when the form is loaded and unloaded.
     void UserForm_Initialize();
     void UserForm_Terminate();
-
-    // FormBase
-    bool Visible() override;
-    void Show(bool modal) override;
-    void Hide() override;
-    void Refresh() override;
-    void BringToFront() override;
-    host::WindowHandle hWnd() override;
-    QWidget* Widget() override { return this; }
-    std::string ControlText(const std::string& control) override;
-    void SetControlValue(const std::string& control, const host::Variant& value) override;
-    std::int32_t BackColor(const std::string& control) override;
-    void SetBackColor(const std::string& control, std::int32_t oleColor) override;
 
     // FrmHelkoForm
     void initForm() override {}

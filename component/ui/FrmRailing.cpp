@@ -239,34 +239,5 @@ void FrmRailingDialog::CloseRequested() {
     if (!bUnloaded) btnClose_Click();
 }
 
-bool FrmRailingDialog::Visible() { return isVisible(); }
-
-void FrmRailingDialog::Show(bool modal) {
-    if (modal) ShowModal();
-    else show();
-}
-
-void FrmRailingDialog::Hide() { hide(); }
-
-void FrmRailingDialog::Refresh() { repaint(); }
-
-void FrmRailingDialog::BringToFront() { ui::BringToFront(this); }
-
-host::WindowHandle FrmRailingDialog::hWnd() { return WindowHandle(this); }
-
-std::string FrmRailingDialog::ControlText(const std::string& control) { return UserForm::ControlText(control); }
-
-void FrmRailingDialog::SetControlValue(const std::string& control, const host::Variant& value) {
-    const QString text = value.IsNumber() ? QString::fromStdString(host::Variant::FormatNumber(value.ToNumber()))
-                         : value.IsText() ? QString::fromStdString(value.ToText())
-                                          : QString();
-    UserForm::SetControlValue(control, text);
-}
-
-std::int32_t FrmRailingDialog::BackColor(const std::string& control) { return ui::BackColor(Control(control)); }
-
-void FrmRailingDialog::SetBackColor(const std::string& control, std::int32_t oleColor) {
-    ui::SetBackColor(Control(control), oleColor);
-}
 
 } // namespace helko::ui

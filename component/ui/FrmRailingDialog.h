@@ -3,13 +3,14 @@
 
 #include "component/ui/Forms.h"
 #include "component/ui/ParamAccess.h"
+#include "component/ui/FormAdapter.h"
 #include "component/ui/UserForm.h"
 
 #include "ui_FrmRailing.h"
 
 namespace helko::ui {
 
-class FrmRailingDialog : public UserForm, public FrmRailingForm {
+class FrmRailingDialog : public FormAdapter<FrmRailingForm> {
     Q_OBJECT
 public:
     FrmRailingDialog();
@@ -17,19 +18,6 @@ public:
 
     void UserForm_Initialize();
     void UserForm_Terminate();
-
-    // FormBase
-    bool Visible() override;
-    void Show(bool modal) override;
-    void Hide() override;
-    void Refresh() override;
-    void BringToFront() override;
-    host::WindowHandle hWnd() override;
-    QWidget* Widget() override { return this; }
-    std::string ControlText(const std::string& control) override;
-    void SetControlValue(const std::string& control, const host::Variant& value) override;
-    std::int32_t BackColor(const std::string& control) override;
-    void SetBackColor(const std::string& control, std::int32_t oleColor) override;
 
     // FrmRailingForm
     void initForm() override {}
