@@ -1,4 +1,5 @@
 // Update of a default staircase without railing on a file document, against the floor of writing its rows to SQLite.
+#include "BenchSupport.h"
 #include "component/access/ClHelko_Access.h"
 #include "component/command/Start.h"
 #include "component/model/ClBasePlate.h"
@@ -23,21 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace helko;
 
-fs::path TempDir() {
-    std::random_device rd;
-    auto dir = fs::temp_directory_path() / ("helko-bench-" + std::to_string(rd()));
-    fs::create_directories(dir / "config");
-    return dir;
-}
-
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "helko_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
+using helko::bench::EnsureApplication;
+using helko::bench::TempDir;
 
 // A document holding one default staircase (metric, base plate, no railing), generated without a dialog.
 struct StairDocument {

@@ -1,5 +1,6 @@
 // Update of a default staircase with its full railing (posts, handrail, lower and middle rails, welds, connections)
 // against the floor of writing as many element rows into SQLite.
+#include "BenchSupport.h"
 #include "workbench/app/DialogScript.h"
 #include "workbench/app/HostRunner.h"
 #include "workbench/document/Document.h"
@@ -18,21 +19,8 @@
 
 namespace {
 
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "helko_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
-std::filesystem::path TempDir(const std::string& tag) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("helko-bench-" + tag + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir / "config");
-    return dir;
-}
+using helko::bench::EnsureApplication;
+using helko::bench::TempDir;
 
 // A default 3 m staircase with the railing switched on, middle and lower rails, created once through the dialog.
 struct RailingStaircase {
