@@ -1,12 +1,11 @@
 // Document lifetime (create, open, in memory) and its drawing state: variables, user axes, pre-selection, commands.
 #include "workbench/document/Document.h"
 
+#include "workbench/document/ElementStaging.h"
 #include "workbench/document/Schema.h"
 #include "workbench/document/Sqlite.h"
 #include "workbench/document/VariantJson.h"
 
-#include <chrono>
-#include <ctime>
 #include <system_error>
 
 namespace wb {
@@ -17,14 +16,6 @@ namespace {
 
 const char* UnitsName(UnitSystem units) { return units == UnitSystem::Metric ? "metric" : "imperial"; }
 
-std::string Now() {
-    const auto t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
 
 void RemoveDatabaseFiles(const fs::path& file) {
     std::error_code ec;
@@ -38,7 +29,12 @@ std::string VectorText(const host::Vector& v) { return nlohmann::json(v).dump();
 Document::Document(std::unique_ptr<sql::Connection> db, fs::path path, UnitSystem units)
     : db_(std::move(db)), path_(std::move(path)), units_(units) {}
 
-Document::~Document() = default;
+Document::~Document() {
+    try {
+        WriteCommandLog();  // a command still running when the document closes stays in the log, open
+    } catch (...) {
+    }
+}
 
 std::shared_ptr<Document> Document::Initialise(std::unique_ptr<sql::Connection> db, fs::path path, UnitSystem units,
                                                std::shared_ptr<const Catalogs> catalogs) {
@@ -197,42 +193,6 @@ std::vector<SelectionEntry> Document::PreSelection() {
     std::vector<SelectionEntry> out;
     auto st = db_->Prepare("SELECT kind_name, object FROM selection ORDER BY pos");
     while (st.Step()) out.push_back({st.Text(0), static_cast<host::ElementId>(st.Int(1))});
-    return out;
-}
-
-void Document::BeginCommand() {
-    auto st = db_->Prepare("INSERT INTO commands(begun) VALUES(?)");
-    st.Bind(1, Now()).Run();
-}
-
-void Document::EndCommand() {
-    auto st = db_->Prepare(
-        "UPDATE commands SET ended = ?, ended_by = 'command' WHERE id = (SELECT max(id) FROM commands WHERE ended IS NULL)");
-    st.Bind(1, Now()).Run();
-}
-
-bool Document::CloseOpenCommand() {
-    auto st = db_->Prepare("UPDATE commands SET ended = ?, ended_by = 'host' WHERE ended IS NULL");
-    st.Bind(1, Now()).Run();
-    return db_->Changes() > 0;
-}
-
-namespace {
-CommandEntry ReadCommand(const sql::Statement& st) {
-    return {st.Int(0), st.Text(1), st.Text(2), st.Text(3)};
-}
-} // namespace
-
-std::optional<CommandEntry> Document::OpenCommand() {
-    auto st = db_->Prepare("SELECT id, begun, ended, ended_by FROM commands WHERE ended IS NULL ORDER BY id DESC LIMIT 1");
-    if (!st.Step()) return std::nullopt;
-    return ReadCommand(st);
-}
-
-std::vector<CommandEntry> Document::CommandLog() {
-    std::vector<CommandEntry> out;
-    auto st = db_->Prepare("SELECT id, begun, ended, ended_by FROM commands ORDER BY id");
-    while (st.Step()) out.push_back(ReadCommand(st));
     return out;
 }
 

@@ -24,6 +24,8 @@ class Connection;
 class Transaction;
 }
 
+struct ElementStaging;
+
 class Document : public std::enable_shared_from_this<Document> {
 public:
     // A new document; refuses to overwrite an existing file. It loads every catalogue profile of its unit
@@ -76,8 +78,10 @@ public:
     // Elements. A reused id replaces the element row under that id (regeneration keeps ids stable).
     host::ElementId InsertElement(const ElementRecord& element, std::optional<host::ElementId> reuseId = {});
     std::optional<ElementRecord> Element(host::ElementId id);
+    std::optional<std::string> ElementOp(host::ElementId id);  // the creating operation, without reading the rest
     // All elements in creation order, or those belonging to one macro object.
     std::vector<ElementRecord> Elements(std::optional<host::ElementId> macro = {});
+    std::vector<host::ElementId> ElementIds(host::ElementId macro);  // in creation order
     void AppendChange(host::ElementId id, const std::string& op, const nlohmann::json& args);
     // Records the element as the macro object's next element (an element already recorded there stays put).
     void AddToMacro(host::ElementId macro, host::ElementId element);
@@ -87,6 +91,8 @@ public:
 
     // Stored parameter values of a macro object, kind preserved.
     void StoreParam(host::ElementId macro, std::int32_t param, const host::Variant& value);
+    // All or none; values already stored as they are are not written again.
+    void StoreParams(host::ElementId macro, const std::vector<std::pair<std::int16_t, host::Variant>>& values);
     std::optional<host::Variant> StoredParam(host::ElementId macro, std::int32_t param);
     std::map<std::int32_t, host::Variant> StoredParams(host::ElementId macro);
 
@@ -106,6 +112,29 @@ public:
     void RemoveFamily(const std::string& name);
     std::vector<FamilyEntry> Families();
 
+    // While a generation runs its element writes stay in memory, seen by every read, and go to the file in
+    // one go when it is kept (inside the generation's transaction) or are forgotten when it is dropped.
+    void BeginStaging();
+    void KeepStaged();
+    void DropStaged();
+    bool IsStaging() const { return staging_ != nullptr; }
+
+    // One operation of several writes, kept whole or not at all, staged or not.
+    class Step {
+    public:
+        explicit Step(Document& document);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        void Commit();
+
+    private:
+        Document& document_;
+        std::unique_ptr<sql::Transaction> transaction_;  // when nothing is staged
+        std::size_t undoMark_ = 0;
+        bool open_ = true;
+    };
+
     // Low level, for the generation transaction and the model server's own multi-step changes.
     sql::Connection& Db() { return *db_; }
 
@@ -114,12 +143,17 @@ private:
     static std::shared_ptr<Document> Initialise(std::unique_ptr<sql::Connection> db, std::filesystem::path path,
                                                 UnitSystem units, std::shared_ptr<const Catalogs> catalogs);
     void WriteProfile(const Profile& profile, bool loaded, bool keepLoadedFlag);
+    void WriteCommandLog();  // the commands not yet in the file
+    void WriteStaged();  // staged records to the file; they stay staged no longer
+    ElementRecord* StagedRecord(host::ElementId id);
     std::string MetaValue(const std::string& key);
     void SetMetaValue(const std::string& key, const std::string& value);
 
     std::unique_ptr<sql::Connection> db_;
     std::filesystem::path path_;
     UnitSystem units_;
+    std::unique_ptr<ElementStaging> staging_;
+    std::vector<CommandEntry> unwrittenCommands_;
 };
 
 } // namespace wb

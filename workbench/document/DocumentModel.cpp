@@ -1,6 +1,7 @@
 // Macro objects and elements of the document.
 #include "workbench/document/Document.h"
 
+#include "workbench/document/ElementStaging.h"
 #include "workbench/document/Sqlite.h"
 #include "workbench/document/VariantJson.h"
 
@@ -57,6 +58,7 @@ void Document::MoveMacro(host::ElementId id, const host::Point& position) {
 }
 
 std::vector<MacroSummary> Document::MacroObjects() {
+    WriteStaged();
     std::vector<MacroSummary> out;
     {
         auto st = db_->Prepare(
@@ -78,19 +80,37 @@ std::vector<MacroSummary> Document::MacroObjects() {
     return out;
 }
 
+// Macro objects are never deleted while a generation runs, so one that was found stays found.
 bool Document::IsMacro(host::ElementId id) {
+    if (staging_ && staging_->knownMacros.count(id)) return true;
     auto st = db_->Prepare("SELECT 1 FROM macros WHERE id = ?");
     st.Bind(1, id);
-    return st.Step();
+    const bool found = st.Step();
+    if (found && staging_) staging_->knownMacros.insert(id);
+    return found;
 }
 
 bool Document::IsElement(host::ElementId id) {
+    if (StagedRecord(id)) return true;
     auto st = db_->Prepare("SELECT 1 FROM elements WHERE id = ?");
     st.Bind(1, id);
     return st.Step();
 }
 
 host::ElementId Document::InsertElement(const ElementRecord& element, std::optional<host::ElementId> reuseId) {
+    if (staging_) {
+        // A new id is drawn from the file at once (ids are never handed out twice); the row waits.
+        const host::ElementId id = reuseId ? *reuseId : NewObjectId(*db_, "element");
+        auto& records = staging_->records;
+        if (const auto previous = records.find(id); previous != records.end())
+            staging_->Journal([this, kept = previous->second] { staging_->records[kept.id] = kept; });
+        else
+            staging_->Journal([this, id] { staging_->records.erase(id); });
+        ElementRecord& e = records[id] = element;
+        e.id = id;
+        e.seq = ++staging_->lastSeq;
+        return id;
+    }
     sql::Transaction tx(*db_);
     host::ElementId id = 0;
     if (reuseId) {
@@ -116,13 +136,23 @@ host::ElementId Document::InsertElement(const ElementRecord& element, std::optio
 }
 
 std::optional<ElementRecord> Document::Element(host::ElementId id) {
+    if (const auto* staged = StagedRecord(id)) return *staged;
     auto st = db_->Prepare(std::string("SELECT ") + kElementColumns + " FROM elements WHERE id = ?");
     st.Bind(1, id);
     if (!st.Step()) return std::nullopt;
     return ReadElement(st);
 }
 
+std::optional<std::string> Document::ElementOp(host::ElementId id) {
+    if (const auto* staged = StagedRecord(id)) return staged->op;
+    auto st = db_->Prepare("SELECT op FROM elements WHERE id = ?");
+    st.Bind(1, id);
+    if (!st.Step()) return std::nullopt;
+    return st.Text(0);
+}
+
 std::vector<ElementRecord> Document::Elements(std::optional<host::ElementId> macro) {
+    WriteStaged();
     std::vector<ElementRecord> out;
     auto st = db_->Prepare(std::string("SELECT ") + kElementColumns + " FROM elements" +
                            (macro ? " WHERE macro = ?" : "") + " ORDER BY seq");
@@ -131,18 +161,62 @@ std::vector<ElementRecord> Document::Elements(std::optional<host::ElementId> mac
     return out;
 }
 
+std::vector<host::ElementId> Document::ElementIds(host::ElementId macro) {
+    WriteStaged();
+    std::vector<host::ElementId> out;
+    auto st = db_->Prepare("SELECT id FROM elements WHERE macro = ? ORDER BY seq");
+    st.Bind(1, macro);
+    while (st.Step()) out.push_back(static_cast<host::ElementId>(st.Int(0)));
+    return out;
+}
+
+// Appended inside SQLite: the element's earlier changes are never read back and rewritten.
 void Document::AppendChange(host::ElementId id, const std::string& op, const nlohmann::json& args) {
-    sql::Transaction tx(*db_);
-    auto element = Element(id);
-    if (!element) throw DocumentError("no element " + std::to_string(id));
-    element->changes.push_back({{"op", op}, {"args", args}});
-    auto st = db_->Prepare("UPDATE elements SET changes = ? WHERE id = ?");
-    st.Bind(1, element->changes.dump()).Bind(2, id).Run();
-    tx.Commit();
+    if (staging_) {
+        const auto element = Element(id);
+        if (!element) throw DocumentError("no element " + std::to_string(id));
+        auto& changes = staging_->Stage(*element).changes;
+        changes.push_back({{"op", op}, {"args", args}});
+        staging_->Journal([this, id] {
+            if (auto* e = StagedRecord(id)) e->changes.erase(e->changes.end() - 1);
+        });
+        return;
+    }
+    auto st = db_->Prepare("UPDATE elements SET changes = json_insert(changes, '$[#]', json(?)) WHERE id = ?");
+    st.Bind(1, nlohmann::json({{"op", op}, {"args", args}}).dump()).Bind(2, id).Run();
+    if (db_->Changes() == 0) throw DocumentError("no element " + std::to_string(id));
 }
 
 void Document::AddToMacro(host::ElementId macro, host::ElementId element) {
     if (!IsMacro(macro)) throw DocumentError("no macro object " + std::to_string(macro));
+    if (staging_) {
+        const auto found = Element(element);
+        if (!found) throw DocumentError("no element " + std::to_string(element));
+        if (found->macro == macro && found->recorded) return;
+        auto last = staging_->lastRecorded.find(macro);
+        if (last == staging_->lastRecorded.end()) {
+            // The file's highest position may belong to a row a staged record replaces: at worst a gap,
+            // never a position out of order.
+            std::int32_t highest = 0;
+            auto st = db_->Prepare("SELECT coalesce(max(recorded), 0) FROM elements WHERE macro = ?");
+            st.Bind(1, macro);
+            if (st.Step()) highest = static_cast<std::int32_t>(st.Int(0));
+            for (const auto& [id, e] : staging_->records)
+                if (e.macro == macro && e.recorded) highest = std::max(highest, *e.recorded);
+            last = staging_->lastRecorded.emplace(macro, highest).first;
+        }
+        ElementRecord& e = staging_->Stage(*found);
+        staging_->Journal([this, element, macro, oldMacro = e.macro, oldRecorded = e.recorded] {
+            if (auto* r = StagedRecord(element)) {
+                r->macro = oldMacro;
+                r->recorded = oldRecorded;
+            }
+            --staging_->lastRecorded[macro];
+        });
+        e.macro = macro;
+        e.recorded = ++last->second;
+        return;
+    }
     auto st = db_->Prepare(
         "UPDATE elements SET macro = ?1,"
         " recorded = (SELECT coalesce(max(recorded), 0) + 1 FROM elements WHERE macro = ?1)"
@@ -152,6 +226,7 @@ void Document::AddToMacro(host::ElementId macro, host::ElementId element) {
 }
 
 std::vector<host::ElementId> Document::RecordedElements(host::ElementId macro) {
+    WriteStaged();
     std::vector<host::ElementId> out;
     auto st = db_->Prepare("SELECT id FROM elements WHERE macro = ? AND recorded IS NOT NULL ORDER BY recorded");
     st.Bind(1, macro);
@@ -162,9 +237,19 @@ std::vector<host::ElementId> Document::RecordedElements(host::ElementId macro) {
 void Document::ForgetRecording(host::ElementId macro) {
     auto st = db_->Prepare("UPDATE elements SET recorded = NULL WHERE macro = ?");
     st.Bind(1, macro).Run();
+    if (!staging_) return;
+    for (auto& [id, e] : staging_->records)
+        if (e.macro == macro) e.recorded.reset();
+    staging_->lastRecorded[macro] = 0;
 }
 
 void Document::DeleteElement(host::ElementId id) {
+    if (staging_) {
+        if (const auto it = staging_->records.find(id); it != staging_->records.end()) {
+            staging_->Journal([this, kept = it->second] { staging_->records[kept.id] = kept; });
+            staging_->records.erase(it);
+        }
+    }
     auto st = db_->Prepare("DELETE FROM objects WHERE id = ? AND kind = 'element'");
     st.Bind(1, id).Run();
 }

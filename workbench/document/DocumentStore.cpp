@@ -1,6 +1,8 @@
 // What the document keeps beside the model: stored parameter values, stored objects, profiles and families.
 #include "workbench/document/Document.h"
 
+#include "workbench/document/ElementStaging.h"
+
 #include "workbench/document/Sqlite.h"
 #include "workbench/document/VariantJson.h"
 
@@ -11,6 +13,28 @@ void Document::StoreParam(host::ElementId macro, std::int32_t param, const host:
         "INSERT INTO params(macro, param, value) VALUES(?, ?, ?)"
         " ON CONFLICT(macro, param) DO UPDATE SET value = excluded.value");
     st.Bind(1, macro).Bind(2, param).Bind(3, ToJson(value).dump()).Run();
+}
+
+void Document::StoreParams(host::ElementId macro,
+                           const std::vector<std::pair<std::int16_t, host::Variant>>& values) {
+    std::map<std::int32_t, std::string> stored;
+    {
+        auto st = db_->Prepare("SELECT param, value FROM params WHERE macro = ?");
+        st.Bind(1, macro);
+        while (st.Step()) stored.emplace(static_cast<std::int32_t>(st.Int(0)), st.Text(1));
+    }
+    sql::Transaction tx(*db_);
+    auto st = db_->Prepare(
+        "INSERT INTO params(macro, param, value) VALUES(?, ?, ?)"
+        " ON CONFLICT(macro, param) DO UPDATE SET value = excluded.value");
+    for (const auto& [param, value] : values) {
+        const std::string text = ToJson(value).dump();
+        const auto kept = stored.find(param);
+        if (kept != stored.end() && kept->second == text) continue;
+        st.Bind(1, macro).Bind(2, param).Bind(3, text).Run();
+        st.Reset();
+    }
+    tx.Commit();
 }
 
 std::optional<host::Variant> Document::StoredParam(host::ElementId macro, std::int32_t param) {
@@ -44,6 +68,8 @@ StoredSections Document::ReadStoredObject(std::int32_t kind, host::ElementId obj
 
 void Document::WriteStoredObject(std::int32_t kind, host::ElementId object, const StoredSections& sections) {
     if (!Exists(object)) throw DocumentError("no object " + std::to_string(object) + " to store data with");
+    // Storing what is already stored writes nothing (a regeneration stores the same record again).
+    if (ReadStoredObject(kind, object) == sections) return;
     sql::Transaction tx(*db_);
     {
         auto del = db_->Prepare("DELETE FROM stored_sections WHERE kind = ? AND object = ?");
@@ -78,7 +104,11 @@ void Document::WriteProfile(const Profile& p, bool loaded, bool keepLoadedFlag) 
 
 void Document::LoadProfile(const Profile& profile) { WriteProfile(profile, true, false); }
 
-void Document::RememberProfile(const Profile& profile) { WriteProfile(profile, false, true); }
+void Document::RememberProfile(const Profile& profile) {
+    // Within a generation, once per profile is enough: the catalogue does not change under it.
+    if (staging_ && !staging_->rememberedProfiles.insert(profile.name).second) return;
+    WriteProfile(profile, false, true);
+}
 
 void Document::UnloadProfile(const std::string& name) {
     auto st = db_->Prepare("UPDATE profiles SET loaded = 0 WHERE name = ?");

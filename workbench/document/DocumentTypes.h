@@ -46,6 +46,7 @@ struct MacroSummary {
 struct StoredField {
     bool isInt = false;
     double value = 0;
+    bool operator==(const StoredField&) const = default;
 };
 using StoredSection = std::map<std::int32_t, StoredField>;
 using StoredSections = std::map<std::string, StoredSection>;  // section key: number as text, or the text key

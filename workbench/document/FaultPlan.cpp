@@ -61,10 +61,16 @@ void FaultPlan::Clear() {
 
 void FaultPlan::Check(const char* operation) {
     std::lock_guard lock(mutex_);
-    const std::string op(operation);
-    const std::int64_t n = ++calls_[op];
-    const bool fail = failAlways_.count(op) > 0 || (failAt_.count(op) > 0 && failAt_[op].count(n) > 0);
-    if (fail) throw host::HostError(host::errFaultPlan, op + " failed (fault plan, call " + std::to_string(n) + ")");
+    const std::string_view op(operation);
+    auto counted = calls_.find(op);
+    if (counted == calls_.end()) counted = calls_.emplace(std::string(op), 0).first;
+    const std::int64_t n = ++counted->second;
+    const auto planned = failAt_.find(op);
+    const bool fail = failAlways_.find(op) != failAlways_.end() ||
+                      (planned != failAt_.end() && planned->second.count(n) > 0);
+    if (fail)
+        throw host::HostError(host::errFaultPlan,
+                              std::string(op) + " failed (fault plan, call " + std::to_string(n) + ")");
 }
 
 std::int64_t FaultPlan::Calls(const std::string& operation) const {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace wb {
 
@@ -27,9 +28,10 @@ public:
 private:
     FaultPlan();
     mutable std::mutex mutex_;
-    std::map<std::string, std::set<std::int64_t>> failAt_;
-    std::set<std::string> failAlways_;
-    std::map<std::string, std::int64_t> calls_;
+    // Looked up by the operation's name as given, without building a string on every host call.
+    std::map<std::string, std::set<std::int64_t>, std::less<>> failAt_;
+    std::set<std::string, std::less<>> failAlways_;
+    std::map<std::string, std::int64_t, std::less<>> calls_;
 };
 
 // One line at the start of every host operation of the workbench.

@@ -5,8 +5,6 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
-
 namespace wb::sql {
 
 namespace {
@@ -15,9 +13,21 @@ namespace {
     throw DocumentError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
+constexpr std::size_t kMaxCachedStatements = 256;
+
+// Allocation statistics cost a global lock on every SQLite allocation; nothing here reads them.
+void ConfigureLibraryOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused once the library is running; harmless then
+        return true;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 Connection::Connection(const std::string& file, Mode mode) {
+    ConfigureLibraryOnce();
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
@@ -34,7 +44,10 @@ Connection::Connection(const std::string& file, Mode mode) {
     sqlite3_busy_timeout(db_, 5000);
 }
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+Connection::~Connection() {
+    for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);
+    sqlite3_close_v2(db_);
+}
 
 void Connection::Execute(const std::string& sql) {
     char* message = nullptr;
@@ -46,10 +59,20 @@ void Connection::Execute(const std::string& sql) {
 }
 
 Statement Connection::Prepare(const std::string& sql) {
+    auto found = cache_.find(sql);
+    if (found != cache_.end() && !found->second.inUse) {
+        found->second.inUse = true;
+        return Statement(db_, found->second.stmt, &found->second.inUse);
+    }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK)
         Fail(db_, "cannot prepare statement");
-    return Statement(db_, stmt);
+    if (found != cache_.end() || cache_.size() >= kMaxCachedStatements) return Statement(db_, stmt);
+    auto& cached = cache_[sql];
+    cached.stmt = stmt;
+    cached.inUse = true;
+    return Statement(db_, stmt, &cached.inUse);
 }
 
 std::int64_t Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
@@ -57,9 +80,20 @@ int Connection::Changes() const { return sqlite3_changes(db_); }
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 std::string Connection::ErrorMessage() const { return sqlite3_errmsg(db_); }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), inUse_(other.inUse_) {
+    other.stmt_ = nullptr;
+    other.inUse_ = nullptr;
+}
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    if (!inUse_) {
+        sqlite3_finalize(stmt_);
+        return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    *inUse_ = false;
+}
 
 Statement& Statement::Bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) Fail(db_, "cannot bind value");
@@ -111,13 +145,9 @@ std::string Statement::Text(int column) const {
                 : std::string();
 }
 
-namespace {
-std::atomic<std::uint64_t> savepointCounter{0};
-}
-
-Transaction::Transaction(Connection& db) : db_(db), name_("sp" + std::to_string(++savepointCounter)) {
-    db_.Execute("SAVEPOINT " + name_);
-}
+// Nested savepoints share one name: RELEASE and ROLLBACK TO act on the innermost one of that name, which is
+// always this object's, because savepoints end in the reverse order of their beginning.
+Transaction::Transaction(Connection& db) : db_(db) { db_.Prepare("SAVEPOINT helko_step").Run(); }
 
 Transaction::~Transaction() {
     if (!active_) return;
@@ -130,15 +160,15 @@ Transaction::~Transaction() {
 
 void Transaction::Commit() {
     if (!active_) return;
-    db_.Execute("RELEASE " + name_);
+    db_.Prepare("RELEASE helko_step").Run();
     active_ = false;
 }
 
 void Transaction::Rollback() {
     if (!active_) return;
     active_ = false;
-    db_.Execute("ROLLBACK TO " + name_);
-    db_.Execute("RELEASE " + name_);
+    db_.Prepare("ROLLBACK TO helko_step").Run();
+    db_.Prepare("RELEASE helko_step").Run();
 }
 
 } // namespace wb::sql

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,6 +26,8 @@ public:
 
     // For statements without parameters (schema, pragmas); everything with values goes through Prepare.
     void Execute(const std::string& sql);
+    // Compiled statements are kept per text and handed out again once the previous user is done with them;
+    // a text already in use (a query nested in its own loop) gets a private statement.
     Statement Prepare(const std::string& sql);
     std::int64_t LastInsertId() const;
     int Changes() const;
@@ -33,12 +36,18 @@ public:
     sqlite3* Handle() const { return db_; }
 
 private:
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, Cached> cache_;
 };
 
 class Statement {
 public:
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    // With inUse set the statement belongs to its connection's cache and is only reset when done.
+    Statement(sqlite3* db, sqlite3_stmt* stmt, bool* inUse = nullptr) : db_(db), stmt_(stmt), inUse_(inUse) {}
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&&) = delete;
     Statement(const Statement&) = delete;
@@ -71,6 +80,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_;
+    bool* inUse_ = nullptr;
 };
 
 // RAII savepoint: opens a transaction or nests inside one; rolls back unless committed.
@@ -87,7 +97,6 @@ public:
 
 private:
     Connection& db_;
-    std::string name_;
     bool active_ = true;
 };
 

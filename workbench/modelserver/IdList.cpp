@@ -10,7 +10,8 @@ namespace wb {
 WbIdList::WbIdList(std::shared_ptr<Session> session) : session_(std::move(session)) {}
 
 WbIdList::~WbIdList() {
-    // An unfinished generation is undone by the transaction's own destructor.
+    // An unfinished generation is undone: its staged elements are forgotten, its transaction rolled back.
+    if (document_) document_->DropStaged();
     transaction_.reset();
 }
 
@@ -35,6 +36,7 @@ void WbIdList::StartGeneration() {
     document_ = session_ ? session_->document : nullptr;
     if (!document_) throw host::HostError(host::errHostFailure, "no document is open");
     transaction_ = DocumentCall([&] { return std::make_unique<sql::Transaction>(document_->Db()); });
+    DocumentCall([&] { document_->BeginStaging(); });
 }
 
 void WbIdList::BeginPass(host::ElementId macroObject) {
@@ -47,7 +49,7 @@ void WbIdList::BeginPass(host::ElementId macroObject) {
     if (inPass_) EndPass();
     DocumentCall([&] {
         old_.clear();
-        for (const auto& e : doc.Elements(macroObject)) old_.push_back(e.id);
+        for (const auto id : doc.ElementIds(macroObject)) old_.push_back(id);
         doc.ForgetRecording(macroObject);
     });
     passMacro_ = macroObject;
@@ -75,7 +77,13 @@ void WbIdList::Finish() {
     if (inPass_) EndPass();
     // Without a pass that began on a known macro object nothing of this generation belongs anywhere: drop it.
     const bool generated = transaction_ != nullptr && passes_ > 0;
-    if (generated) DocumentCall([&] { transaction_->Commit(); });
+    if (generated) {
+        DocumentCall([&] {
+            document_->KeepStaged();
+            transaction_->Commit();
+        });
+    }
+    if (document_) document_->DropStaged();
     transaction_.reset();
     document_.reset();
     finished_ = true;

@@ -275,10 +275,10 @@ private:
     host::ElementId CreateWithProfile(const Profile& profile, const char* op, json args) {
         auto& doc = Doc();
         return DocumentCall([&] {
-            sql::Transaction tx(doc.Db());
+            Document::Step step(doc);
             const auto id = Create(op, std::move(args));
             doc.RememberProfile(profile);
-            tx.Commit();
+            step.Commit();
             return id;
         });
     }
@@ -286,10 +286,10 @@ private:
     void ChangeWithRow(const char* op, host::ElementId target, host::ElementId owner, json args, const json& rest) {
         auto& doc = Doc();
         DocumentCall([&] {
-            sql::Transaction tx(doc.Db());
+            Document::Step step(doc);
             Create(op, std::move(args), owner, target);
             doc.AppendChange(target, op, rest);
-            tx.Commit();
+            step.Commit();
         });
     }
 
@@ -303,9 +303,9 @@ private:
     }
 
     void RequireElement(const char* op, host::ElementId id, const char* createdBy = nullptr) {
-        const auto e = DocumentCall([&] { return Doc().Element(id); });
-        if (!e) ThrowNotFound(std::string(op) + ": element " + std::to_string(id) + " does not exist");
-        if (createdBy && e->op != createdBy)
+        const auto createdWith = DocumentCall([&] { return Doc().ElementOp(id); });
+        if (!createdWith) ThrowNotFound(std::string(op) + ": element " + std::to_string(id) + " does not exist");
+        if (createdBy && *createdWith != createdBy)
             ThrowInvalid(std::string(op) + ": element " + std::to_string(id) + " is no " +
                          (std::string(createdBy) == "CreatePlate" ? "plate" : createdBy));
     }

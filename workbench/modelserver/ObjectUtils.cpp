@@ -3,7 +3,6 @@
 
 #include "component/host/Use.h"
 #include "workbench/document/FaultPlan.h"
-#include "workbench/document/Sqlite.h"
 #include "workbench/modelserver/HostSupport.h"
 
 namespace wb {
@@ -36,11 +35,7 @@ public:
         // Read every value first, so a parameter that fails stores nothing at all.
         std::vector<std::pair<std::int16_t, host::Variant>> values;
         for (const auto id : params.Ids()) values.emplace_back(id, host::Use(params.Item(id)).Value());
-        DocumentCall([&] {
-            sql::Transaction tx(doc.Db());
-            for (const auto& [id, value] : values) doc.StoreParam(macroObject, id, value);
-            tx.Commit();
-        });
+        DocumentCall([&] { doc.StoreParams(macroObject, values); });
     }
 
     void MoveMacroObject(host::ElementId macroObject, const host::Point& position) override {

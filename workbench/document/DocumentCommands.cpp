@@ -1,0 +1,83 @@
+// The command log: when each command began and ended, and whether it ended itself or the host closed it.
+#include "workbench/document/Document.h"
+
+#include "workbench/document/Sqlite.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace wb {
+
+namespace {
+
+std::string Now() {
+    const auto t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+CommandEntry ReadCommand(const sql::Statement& st) { return {st.Int(0), st.Text(1), st.Text(2), st.Text(3)}; }
+
+} // namespace
+
+// Log entries are bookkeeping, not model data: they wait in memory and go to the file with the next
+// generation, a look at the log, or the closing of the document, so a command costs no write of its own.
+void Document::BeginCommand() { unwrittenCommands_.push_back({0, Now(), {}, {}}); }
+
+void Document::EndCommand() {
+    if (!unwrittenCommands_.empty() && unwrittenCommands_.back().ended.empty()) {
+        unwrittenCommands_.back().ended = Now();
+        unwrittenCommands_.back().endedBy = "command";
+        return;
+    }
+    auto st = db_->Prepare(
+        "UPDATE commands SET ended = ?, ended_by = 'command' WHERE id = (SELECT max(id) FROM commands WHERE ended IS NULL)");
+    st.Bind(1, Now()).Run();
+}
+
+bool Document::CloseOpenCommand() {
+    bool closed = false;
+    for (auto& command : unwrittenCommands_) {
+        if (!command.ended.empty()) continue;
+        command.ended = Now();
+        command.endedBy = "host";
+        closed = true;
+    }
+    auto st = db_->Prepare("UPDATE commands SET ended = ?, ended_by = 'host' WHERE ended IS NULL");
+    st.Bind(1, Now()).Run();
+    return closed || db_->Changes() > 0;
+}
+
+void Document::WriteCommandLog() {
+    if (unwrittenCommands_.empty()) return;
+    sql::Transaction tx(*db_);
+    auto st = db_->Prepare("INSERT INTO commands(begun, ended, ended_by) VALUES(?, ?, ?)");
+    for (const auto& command : unwrittenCommands_) {
+        st.Bind(1, command.begun);
+        if (command.ended.empty()) st.BindNull(2).BindNull(3); else st.Bind(2, command.ended).Bind(3, command.endedBy);
+        st.Run();
+        st.Reset();
+    }
+    tx.Commit();
+    unwrittenCommands_.clear();
+}
+
+std::optional<CommandEntry> Document::OpenCommand() {
+    WriteCommandLog();
+    auto st = db_->Prepare("SELECT id, begun, ended, ended_by FROM commands WHERE ended IS NULL ORDER BY id DESC LIMIT 1");
+    if (!st.Step()) return std::nullopt;
+    return ReadCommand(st);
+}
+
+std::vector<CommandEntry> Document::CommandLog() {
+    WriteCommandLog();
+    std::vector<CommandEntry> out;
+    auto st = db_->Prepare("SELECT id, begun, ended, ended_by FROM commands ORDER BY id");
+    while (st.Step()) out.push_back(ReadCommand(st));
+    return out;
+}
+
+} // namespace wb
