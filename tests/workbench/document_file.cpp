@@ -159,4 +159,22 @@ TEST(DocumentFile, CommandLogClosesWhatPlainCommandsLeaveOpen) {
     EXPECT_FALSE(doc->OpenCommand().has_value());
 }
 
+TEST(DocumentFile, CommandsReachTheFileAndOneStillRunningStaysOpen) {
+    TempFolder tmp;
+    const auto file = tmp / "stair.helko";
+    {
+        auto doc = wb::Document::Create(file, wb::UnitSystem::Metric, SmallCatalogs());
+        doc->BeginCommand();
+        doc->EndCommand();
+        doc->BeginCommand();  // still running when the document closes
+    }
+    auto doc = wb::Document::Open(file);
+    const auto log = doc->CommandLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].endedBy, "command");
+    EXPECT_TRUE(log[1].ended.empty());
+    EXPECT_TRUE(doc->CloseOpenCommand());
+    EXPECT_FALSE(doc->OpenCommand().has_value());
+}
+
 } // namespace

@@ -31,7 +31,7 @@ Document::Document(std::unique_ptr<sql::Connection> db, fs::path path, UnitSyste
 
 Document::~Document() {
     try {
-        WriteCommandLog();  // a command still running when the document closes stays in the log, open
+        WriteCommandLog(true);  // a command still running when the document closes stays in the log, open
     } catch (...) {
     }
 }

@@ -143,7 +143,7 @@ private:
     static std::shared_ptr<Document> Initialise(std::unique_ptr<sql::Connection> db, std::filesystem::path path,
                                                 UnitSystem units, std::shared_ptr<const Catalogs> catalogs);
     void WriteProfile(const Profile& profile, bool loaded, bool keepLoadedFlag);
-    void WriteCommandLog();  // the commands not yet in the file
+    void WriteCommandLog(bool withOpenCommands);  // the commands not yet in the file
     void WriteStaged();  // staged records to the file; they stay staged no longer
     ElementRecord* StagedRecord(host::ElementId id);
     std::string MetaValue(const std::string& key);
@@ -154,6 +154,7 @@ private:
     UnitSystem units_;
     std::unique_ptr<ElementStaging> staging_;
     std::vector<CommandEntry> unwrittenCommands_;
+    bool openCommandsInFile_ = true;  // until the file has been asked
 };
 
 } // namespace wb

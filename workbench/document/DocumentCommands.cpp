@@ -3,6 +3,7 @@
 
 #include "workbench/document/Sqlite.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -24,18 +25,22 @@ CommandEntry ReadCommand(const sql::Statement& st) { return {st.Int(0), st.Text(
 } // namespace
 
 // Log entries are bookkeeping, not model data: they wait in memory and go to the file with the next
-// generation, a look at the log, or the closing of the document, so a command costs no write of its own.
+// generation (once ended), a look at the log, or the closing of the document, so a command costs no write
+// of its own. The file is only asked to close commands while it may still hold open ones.
 void Document::BeginCommand() { unwrittenCommands_.push_back({0, Now(), {}, {}}); }
 
 void Document::EndCommand() {
-    if (!unwrittenCommands_.empty() && unwrittenCommands_.back().ended.empty()) {
-        unwrittenCommands_.back().ended = Now();
-        unwrittenCommands_.back().endedBy = "command";
+    for (auto it = unwrittenCommands_.rbegin(); it != unwrittenCommands_.rend(); ++it) {
+        if (!it->ended.empty()) continue;
+        it->ended = Now();
+        it->endedBy = "command";
         return;
     }
+    if (!openCommandsInFile_) return;
     auto st = db_->Prepare(
         "UPDATE commands SET ended = ?, ended_by = 'command' WHERE id = (SELECT max(id) FROM commands WHERE ended IS NULL)");
     st.Bind(1, Now()).Run();
+    if (db_->Changes() == 0) openCommandsInFile_ = false;
 }
 
 bool Document::CloseOpenCommand() {
@@ -46,34 +51,47 @@ bool Document::CloseOpenCommand() {
         command.endedBy = "host";
         closed = true;
     }
+    if (!openCommandsInFile_) return closed;
     auto st = db_->Prepare("UPDATE commands SET ended = ?, ended_by = 'host' WHERE ended IS NULL");
     st.Bind(1, Now()).Run();
+    openCommandsInFile_ = false;
     return closed || db_->Changes() > 0;
 }
 
-void Document::WriteCommandLog() {
-    if (unwrittenCommands_.empty()) return;
+void Document::WriteCommandLog(bool withOpenCommands) {
+    const auto written = [&](const CommandEntry& c) { return withOpenCommands || !c.ended.empty(); };
+    if (std::none_of(unwrittenCommands_.begin(), unwrittenCommands_.end(), written)) return;
     sql::Transaction tx(*db_);
     auto st = db_->Prepare("INSERT INTO commands(begun, ended, ended_by) VALUES(?, ?, ?)");
-    for (const auto& command : unwrittenCommands_) {
+    std::vector<CommandEntry> kept;
+    for (auto& command : unwrittenCommands_) {
+        if (!written(command)) {
+            kept.push_back(std::move(command));
+            continue;
+        }
         st.Bind(1, command.begun);
-        if (command.ended.empty()) st.BindNull(2).BindNull(3); else st.Bind(2, command.ended).Bind(3, command.endedBy);
+        if (command.ended.empty()) {
+            st.BindNull(2).BindNull(3);
+            openCommandsInFile_ = true;
+        } else {
+            st.Bind(2, command.ended).Bind(3, command.endedBy);
+        }
         st.Run();
         st.Reset();
     }
     tx.Commit();
-    unwrittenCommands_.clear();
+    unwrittenCommands_ = std::move(kept);
 }
 
 std::optional<CommandEntry> Document::OpenCommand() {
-    WriteCommandLog();
+    WriteCommandLog(true);
     auto st = db_->Prepare("SELECT id, begun, ended, ended_by FROM commands WHERE ended IS NULL ORDER BY id DESC LIMIT 1");
     if (!st.Step()) return std::nullopt;
     return ReadCommand(st);
 }
 
 std::vector<CommandEntry> Document::CommandLog() {
-    WriteCommandLog();
+    WriteCommandLog(true);
     std::vector<CommandEntry> out;
     auto st = db_->Prepare("SELECT id, begun, ended, ended_by FROM commands ORDER BY id");
     while (st.Step()) out.push_back(ReadCommand(st));

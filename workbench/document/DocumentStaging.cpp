@@ -17,7 +17,7 @@ void Document::BeginStaging() {
 void Document::KeepStaged() {
     if (!staging_) return;
     WriteStaged();
-    WriteCommandLog();
+    WriteCommandLog(false);
     staging_.reset();
 }
 
