@@ -159,6 +159,20 @@ TEST(DocumentFile, CommandLogClosesWhatPlainCommandsLeaveOpen) {
     EXPECT_FALSE(doc->OpenCommand().has_value());
 }
 
+TEST(DocumentFile, ADocumentOpenElsewhereIsRefusedWithOneLine) {
+    TempFolder tmp;
+    const auto file = tmp / "stair.helko";
+    auto holder = wb::Document::Create(file, wb::UnitSystem::Metric, SmallCatalogs());
+    try {
+        wb::Document::Open(file);
+        FAIL() << "a document in use was opened a second time";
+    } catch (const wb::DocumentError& e) {
+        EXPECT_EQ(std::string(e.what()), file.string() + ": in use by another program; close it there and try again");
+    }
+    holder.reset();
+    EXPECT_NO_THROW(wb::Document::Open(file));
+}
+
 TEST(DocumentFile, CommandsReachTheFileAndOneStillRunningStaysOpen) {
     TempFolder tmp;
     const auto file = tmp / "stair.helko";

@@ -17,9 +17,9 @@ wb::ElementRecord Plate() {
     return e;
 }
 
-std::int64_t RowsInFile(const std::filesystem::path& file) {
-    wb::sql::Connection probe(file.string(), wb::sql::Connection::Mode::ReadOnly);
-    auto st = probe.Prepare("SELECT count(*) FROM elements");
+// Rows as the file holds them, written or pending in its transaction.
+std::int64_t ElementRows(wb::Document& doc) {
+    auto st = doc.Db().Prepare("SELECT count(*) FROM elements");
     return st.Step() ? st.Int(0) : -1;
 }
 
@@ -42,12 +42,12 @@ TEST(DocumentStaging, ReadsSeeStagedWritesAndOnlyAKeptGenerationReachesTheFile) 
         ASSERT_TRUE(seen);
         EXPECT_EQ(seen->recorded, 1);
         EXPECT_EQ(seen->changes.size(), 1u);
-        EXPECT_EQ(RowsInFile(file), 0) << "nothing is written before the generation is kept";
+        EXPECT_EQ(ElementRows(*doc), 0) << "nothing is written before the generation is kept";
 
         doc->KeepStaged();
         generation.Commit();
     }
-    EXPECT_EQ(RowsInFile(file), 1);
+    EXPECT_EQ(ElementRows(*doc), 1);
 
     {
         wb::sql::Transaction generation(doc->Db());

@@ -61,6 +61,8 @@ std::shared_ptr<Document> Document::Create(const fs::path& file, UnitSystem unit
         throw DocumentError(file.string() + ": already exists; a new document never overwrites a file");
     auto db = std::make_unique<sql::Connection>(file.string(), sql::Connection::Mode::Create);
     try {
+        // One program works on a document at a time; holding the lock also spares a lock per statement.
+        db->Execute("PRAGMA locking_mode = EXCLUSIVE");
         db->Execute("PRAGMA journal_mode = WAL");
         db->Execute("PRAGMA synchronous = FULL");
         return Initialise(std::move(db), file, units, std::move(catalogs));
@@ -104,6 +106,7 @@ std::shared_ptr<Document> Document::Open(const fs::path& file) {
     }
     auto db = std::make_unique<sql::Connection>(name, sql::Connection::Mode::ReadWrite);
     db->Execute("PRAGMA foreign_keys = ON");
+    db->Execute("PRAGMA locking_mode = EXCLUSIVE");  // as for a new document
     db->Execute("PRAGMA journal_mode = WAL");
     db->Execute("PRAGMA synchronous = FULL");
     std::shared_ptr<Document> doc(new Document(std::move(db), file, UnitSystem::Metric));

@@ -69,6 +69,8 @@ void Check(sql::Connection& db, const std::filesystem::path& file) {
         version = Pragma(db, "user_version");
     } catch (const DocumentError& e) {
         const std::string why = e.what();
+        if (why.find("database is locked") != std::string::npos)
+            throw DocumentError(name + ": in use by another program; close it there and try again");
         if (why.find("not a database") != std::string::npos)
             throw DocumentError(name + ": not a helko document (" + why + ")");
         throw DocumentError(name + ": damaged helko document (" + why + ")");
