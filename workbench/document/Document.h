@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,8 +77,10 @@ public:
     bool Exists(host::ElementId id) { return IsMacro(id) || IsElement(id); }
 
     // Elements. A reused id replaces the element row under that id (regeneration keeps ids stable).
-    host::ElementId InsertElement(const ElementRecord& element, std::optional<host::ElementId> reuseId = {});
+    host::ElementId InsertElement(ElementRecord element, std::optional<host::ElementId> reuseId = {});
     std::optional<ElementRecord> Element(host::ElementId id);
+    // Shows the element to `use` without copying a staged one; false when there is no such element.
+    bool VisitElement(host::ElementId id, const std::function<void(const ElementRecord&)>& use);
     std::optional<std::string> ElementOp(host::ElementId id);  // the creating operation, without reading the rest
     // All elements in creation order, or those belonging to one macro object.
     std::vector<ElementRecord> Elements(std::optional<host::ElementId> macro = {});
@@ -146,6 +149,8 @@ private:
     void WriteCommandLog(bool withOpenCommands);  // the commands not yet in the file
     void WriteStaged();  // staged records to the file; they stay staged no longer
     ElementRecord* StagedRecord(host::ElementId id);
+    ElementRecord* StageElement(host::ElementId id);  // staged from the file if need be; null if there is none
+    std::optional<std::int64_t> SeqInFile(host::ElementId id);
     std::string MetaValue(const std::string& key);
     void SetMetaValue(const std::string& key, const std::string& value);
 

@@ -52,9 +52,10 @@ std::optional<MacroRecord> Document::Macro(host::ElementId id) {
 }
 
 void Document::MoveMacro(host::ElementId id, const host::Point& position) {
-    auto st = db_->Prepare("UPDATE macros SET x = ?, y = ?, z = ? WHERE id = ?");
+    // A macro object already in place is not written again.
+    auto st = db_->Prepare("UPDATE macros SET x = ?1, y = ?2, z = ?3 WHERE id = ?4 AND (x, y, z) IS NOT (?1, ?2, ?3)");
     st.Bind(1, position[0]).Bind(2, position[1]).Bind(3, position[2]).Bind(4, id).Run();
-    if (db_->Changes() == 0) throw DocumentError("no macro object " + std::to_string(id));
+    if (db_->Changes() == 0 && !IsMacro(id)) throw DocumentError("no macro object " + std::to_string(id));
 }
 
 std::vector<MacroSummary> Document::MacroObjects() {
@@ -97,24 +98,32 @@ bool Document::IsElement(host::ElementId id) {
     return st.Step();
 }
 
-host::ElementId Document::InsertElement(const ElementRecord& element, std::optional<host::ElementId> reuseId) {
+// A reused id keeps its place in the creation order: the k-th element of a regeneration takes over the
+// k-th old id, so the old places are already in the order the new elements are made.
+host::ElementId Document::InsertElement(ElementRecord element, std::optional<host::ElementId> reuseId) {
     if (staging_) {
         // A new id is drawn from the file at once (ids are never handed out twice); the row waits.
         const host::ElementId id = reuseId ? *reuseId : NewObjectId(*db_, "element");
         auto& records = staging_->records;
-        if (const auto previous = records.find(id); previous != records.end())
+        std::optional<std::int64_t> seq;
+        if (const auto previous = records.find(id); previous != records.end()) {
+            seq = previous->second.seq;
             staging_->Journal([this, kept = previous->second] { staging_->records[kept.id] = kept; });
-        else
+        } else {
+            if (reuseId) seq = SeqInFile(id);
             staging_->Journal([this, id] { staging_->records.erase(id); });
-        ElementRecord& e = records[id] = element;
+        }
+        ElementRecord& e = records[id] = std::move(element);
         e.id = id;
-        e.seq = ++staging_->lastSeq;
+        e.seq = seq ? *seq : ++staging_->lastSeq;
         return id;
     }
     sql::Transaction tx(*db_);
     host::ElementId id = 0;
+    std::optional<std::int64_t> seq;
     if (reuseId) {
         id = *reuseId;
+        seq = SeqInFile(id);
         auto del = db_->Prepare("DELETE FROM elements WHERE id = ?");
         del.Bind(1, id).Run();
         auto keep = db_->Prepare("INSERT OR IGNORE INTO objects(id, kind) VALUES(?, 'element')");
@@ -124,15 +133,31 @@ host::ElementId Document::InsertElement(const ElementRecord& element, std::optio
     }
     auto st = db_->Prepare(
         "INSERT INTO elements(id, seq, macro, recorded, op, target, args, changes)"
-        " VALUES(?, (SELECT coalesce(max(seq), 0) + 1 FROM elements), ?, ?, ?, ?, ?, ?)");
-    st.Bind(1, id);
-    if (element.macro != 0) st.Bind(2, element.macro); else st.BindNull(2);
-    st.Bind(3, element.recorded);
-    st.Bind(4, element.op);
-    if (element.target != 0) st.Bind(5, element.target); else st.BindNull(5);
-    st.Bind(6, element.args.dump()).Bind(7, element.changes.dump()).Run();
+        " VALUES(?, coalesce(?, (SELECT coalesce(max(seq), 0) + 1 FROM elements)), ?, ?, ?, ?, ?, ?)");
+    st.Bind(1, id).Bind(2, seq);
+    if (element.macro != 0) st.Bind(3, element.macro); else st.BindNull(3);
+    st.Bind(4, element.recorded);
+    st.Bind(5, element.op);
+    if (element.target != 0) st.Bind(6, element.target); else st.BindNull(6);
+    st.Bind(7, element.args.dump()).Bind(8, element.changes.dump()).Run();
     tx.Commit();
     return id;
+}
+
+ElementRecord* Document::StageElement(host::ElementId id) {
+    if (auto* staged = StagedRecord(id)) return staged;
+    auto inFile = Element(id);
+    return inFile ? &staging_->Stage(std::move(*inFile)) : nullptr;
+}
+
+std::optional<std::int64_t> Document::SeqInFile(host::ElementId id) {
+    if (staging_) {
+        if (const auto known = staging_->seqInFile.find(id); known != staging_->seqInFile.end()) return known->second;
+    }
+    auto st = db_->Prepare("SELECT seq FROM elements WHERE id = ?");
+    st.Bind(1, id);
+    if (!st.Step()) return std::nullopt;
+    return st.Int(0);
 }
 
 std::optional<ElementRecord> Document::Element(host::ElementId id) {
@@ -140,7 +165,19 @@ std::optional<ElementRecord> Document::Element(host::ElementId id) {
     auto st = db_->Prepare(std::string("SELECT ") + kElementColumns + " FROM elements WHERE id = ?");
     st.Bind(1, id);
     if (!st.Step()) return std::nullopt;
-    return ReadElement(st);
+    auto e = ReadElement(st);
+    if (staging_ && staging_->forgottenMacros.count(e.macro)) e.recorded.reset();
+    return e;
+}
+
+bool Document::VisitElement(host::ElementId id, const std::function<void(const ElementRecord&)>& use) {
+    if (const auto* staged = StagedRecord(id)) {
+        use(*staged);
+        return true;
+    }
+    const auto inFile = Element(id);
+    if (inFile) use(*inFile);
+    return inFile.has_value();
 }
 
 std::optional<std::string> Document::ElementOp(host::ElementId id) {
@@ -164,18 +201,21 @@ std::vector<ElementRecord> Document::Elements(std::optional<host::ElementId> mac
 std::vector<host::ElementId> Document::ElementIds(host::ElementId macro) {
     WriteStaged();
     std::vector<host::ElementId> out;
-    auto st = db_->Prepare("SELECT id FROM elements WHERE macro = ? ORDER BY seq");
+    auto st = db_->Prepare("SELECT id, seq FROM elements WHERE macro = ? ORDER BY seq");
     st.Bind(1, macro);
-    while (st.Step()) out.push_back(static_cast<host::ElementId>(st.Int(0)));
+    while (st.Step()) {
+        out.push_back(static_cast<host::ElementId>(st.Int(0)));
+        if (staging_) staging_->seqInFile[out.back()] = st.Int(1);  // the places a regeneration takes over
+    }
     return out;
 }
 
 // Appended inside SQLite: the element's earlier changes are never read back and rewritten.
 void Document::AppendChange(host::ElementId id, const std::string& op, const nlohmann::json& args) {
     if (staging_) {
-        const auto element = Element(id);
+        auto* element = StageElement(id);
         if (!element) throw DocumentError("no element " + std::to_string(id));
-        auto& changes = staging_->Stage(*element).changes;
+        auto& changes = element->changes;
         changes.push_back({{"op", op}, {"args", args}});
         staging_->Journal([this, id] {
             if (auto* e = StagedRecord(id)) e->changes.erase(e->changes.end() - 1);
@@ -190,7 +230,7 @@ void Document::AppendChange(host::ElementId id, const std::string& op, const nlo
 void Document::AddToMacro(host::ElementId macro, host::ElementId element) {
     if (!IsMacro(macro)) throw DocumentError("no macro object " + std::to_string(macro));
     if (staging_) {
-        const auto found = Element(element);
+        auto* found = StageElement(element);
         if (!found) throw DocumentError("no element " + std::to_string(element));
         if (found->macro == macro && found->recorded) return;
         auto last = staging_->lastRecorded.find(macro);
@@ -205,7 +245,7 @@ void Document::AddToMacro(host::ElementId macro, host::ElementId element) {
                 if (e.macro == macro && e.recorded) highest = std::max(highest, *e.recorded);
             last = staging_->lastRecorded.emplace(macro, highest).first;
         }
-        ElementRecord& e = staging_->Stage(*found);
+        ElementRecord& e = *found;
         staging_->Journal([this, element, macro, oldMacro = e.macro, oldRecorded = e.recorded] {
             if (auto* r = StagedRecord(element)) {
                 r->macro = oldMacro;
@@ -234,17 +274,22 @@ std::vector<host::ElementId> Document::RecordedElements(host::ElementId macro) {
     return out;
 }
 
+// Staged, only remembered: the rows a regeneration rewrites anyway are not written twice.
 void Document::ForgetRecording(host::ElementId macro) {
-    auto st = db_->Prepare("UPDATE elements SET recorded = NULL WHERE macro = ?");
-    st.Bind(1, macro).Run();
-    if (!staging_) return;
+    if (!staging_) {
+        auto st = db_->Prepare("UPDATE elements SET recorded = NULL WHERE macro = ?");
+        st.Bind(1, macro).Run();
+        return;
+    }
     for (auto& [id, e] : staging_->records)
         if (e.macro == macro) e.recorded.reset();
+    staging_->forgottenMacros.insert(macro);
     staging_->lastRecorded[macro] = 0;
 }
 
 void Document::DeleteElement(host::ElementId id) {
     if (staging_) {
+        staging_->seqInFile.erase(id);
         if (const auto it = staging_->records.find(id); it != staging_->records.end()) {
             staging_->Journal([this, kept = it->second] { staging_->records[kept.id] = kept; });
             staging_->records.erase(it);

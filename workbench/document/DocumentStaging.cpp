@@ -29,24 +29,52 @@ ElementRecord* Document::StagedRecord(host::ElementId id) {
     return it == staging_->records.end() ? nullptr : &it->second;
 }
 
-// One statement per element, like any bulk insert: the row of a reused id is replaced as a whole.
+// One statement per element. A row regenerated in its old place, in the same recorded position, changes
+// only its record (the indexes stay as they are); any other row is written whole.
 void Document::WriteStaged() {
-    if (!staging_ || staging_->records.empty()) return;
-    auto st = db_->Prepare(
-        "INSERT OR REPLACE INTO elements(id, seq, macro, recorded, op, target, args, changes)"
-        " VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const auto& [id, e] : staging_->records) {
-        st.Bind(1, id).Bind(2, e.seq);
-        if (e.macro != 0) st.Bind(3, e.macro); else st.BindNull(3);
-        st.Bind(4, e.recorded);
-        st.Bind(5, e.op);
-        if (e.target != 0) st.Bind(6, e.target); else st.BindNull(6);
-        st.Bind(7, e.args.dump()).Bind(8, e.changes.dump()).Run();
-        st.Reset();
+    if (!staging_) return;
+    auto& staging = *staging_;
+    if (!staging.records.empty()) {
+        auto rewrite = db_->Prepare(
+            "UPDATE elements SET op = ?, args = ?, changes = ?"
+            " WHERE id = ? AND seq = ? AND macro IS ? AND recorded IS ? AND target IS ?");
+        auto write = db_->Prepare(
+            "INSERT INTO elements(id, seq, macro, recorded, op, target, args, changes) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"
+            " ON CONFLICT(id) DO UPDATE SET seq = excluded.seq, macro = excluded.macro, recorded = excluded.recorded,"
+            " op = excluded.op, target = excluded.target, args = excluded.args, changes = excluded.changes");
+        for (const auto& [id, e] : staging.records) {
+            const std::optional<std::int64_t> macro = e.macro ? std::optional<std::int64_t>(e.macro) : std::nullopt;
+            const std::optional<std::int64_t> target = e.target ? std::optional<std::int64_t>(e.target) : std::nullopt;
+            const std::string args = e.args.dump(), changes = e.changes.dump();
+            rewrite.Bind(1, e.op).Bind(2, args).Bind(3, changes).Bind(4, id).Bind(5, e.seq);
+            rewrite.Bind(6, macro).Bind(7, e.recorded).Bind(8, target).Run();
+            rewrite.Reset();
+            if (db_->Changes() > 0) continue;
+            write.Bind(1, id).Bind(2, e.seq).Bind(3, macro).Bind(4, e.recorded).Bind(5, e.op).Bind(6, target);
+            write.Bind(7, args).Bind(8, changes).Run();
+            write.Reset();
+        }
+    }
+    // Rows of a macro object whose recording started anew and that no staged record replaced.
+    for (const auto macro : staging.forgottenMacros) {
+        std::vector<host::ElementId> stale;
+        {
+            auto st = db_->Prepare("SELECT id FROM elements WHERE macro = ? AND recorded IS NOT NULL");
+            st.Bind(1, macro);
+            while (st.Step())
+                if (!staging.records.count(static_cast<host::ElementId>(st.Int(0))))
+                    stale.push_back(static_cast<host::ElementId>(st.Int(0)));
+        }
+        auto forget = db_->Prepare("UPDATE elements SET recorded = NULL WHERE id = ?");
+        for (const auto id : stale) {
+            forget.Bind(1, id).Run();
+            forget.Reset();
+        }
     }
     // Written rows answer for themselves from now on; undo of an open step has nothing left to restore.
-    staging_->records.clear();
-    staging_->undo.clear();
+    staging.forgottenMacros.clear();
+    staging.records.clear();
+    staging.undo.clear();
 }
 
 Document::Step::Step(Document& document) : document_(document) {

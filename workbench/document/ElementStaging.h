@@ -17,6 +17,10 @@ struct ElementStaging {
     // Per macro object, the highest recorded position in use, once it has been asked for.
     std::map<host::ElementId, std::int32_t> lastRecorded;
     std::set<host::ElementId> knownMacros;
+    // Macro objects whose recorded order starts anew: their rows in the file count as unrecorded.
+    std::set<host::ElementId> forgottenMacros;
+    // Creation places of rows in the file, as learned when a pass began.
+    std::map<host::ElementId, std::int64_t> seqInFile;
     std::set<std::string> rememberedProfiles;
     std::int64_t lastSeq = 0;
 
@@ -29,9 +33,10 @@ struct ElementStaging {
     }
 
     // Stages a copy of a record read from the file, or the one already staged.
-    ElementRecord& Stage(const ElementRecord& record) {
-        auto [it, added] = records.try_emplace(record.id, record);
-        if (added) Journal([this, id = record.id] { records.erase(id); });
+    ElementRecord& Stage(ElementRecord record) {
+        const auto id = record.id;
+        auto [it, added] = records.try_emplace(id, std::move(record));
+        if (added) Journal([this, id] { records.erase(id); });
         return it->second;
     }
 };

@@ -36,9 +36,10 @@ public:
     host::Point ElementToModel(host::ElementId element, const host::Point& value, bool isVector) override {
         Fault("GeomUtils.ElementToModel");
         auto& doc = SessionDocument(session_);
-        const auto record = DocumentCall([&] { return doc.Element(element); });
-        if (!record) ThrowNotFound("ElementToModel: element " + std::to_string(element) + " does not exist");
-        return ElementAxes(*record).ToModel(value, isVector);
+        std::optional<ElementFrame> frame;
+        DocumentCall([&] { doc.VisitElement(element, [&](const ElementRecord& e) { frame = ElementAxes(e); }); });
+        if (!frame) ThrowNotFound("ElementToModel: element " + std::to_string(element) + " does not exist");
+        return frame->ToModel(value, isVector);
     }
 
 private:

@@ -266,7 +266,7 @@ private:
             if (e.macro == 0) e.macro = pass->PassMacro();
             reuse = pass->NextReusableId();
         }
-        const auto id = DocumentCall([&] { return Doc().InsertElement(e, reuse); });
+        const auto id = DocumentCall([&] { return Doc().InsertElement(std::move(e), reuse); });
         if (pass && reuse) pass->ConsumeReusableId();
         return id;
     }
