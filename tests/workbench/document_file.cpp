@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <iterator>
 
 namespace {
@@ -28,6 +29,11 @@ TEST(DocumentFile, StoredStateSurvivesReopening) {
         doc->StoreParam(macro, 1, host::Variant(12));
         doc->StoreParam(macro, 2, host::Variant("12"));  // a text that looks like a number stays a text
         doc->StoreParam(macro, 3, host::Variant(0.1 + 0.2));
+        doc->StoreParams(macro, {{5, host::Variant(R"(say "500\500")")},
+                                 {6, host::Variant(std::vector<host::Variant>{host::Variant(1), host::Variant("a")})},
+                                 {7, host::Variant()},
+                                 {8, host::Variant(-std::numeric_limits<double>::infinity())},
+                                 {9, host::Variant(-2.5e-7)}});
         wb::StoredSections record;
         record["101"][1] = {true, 3};
         record["101"][2] = {false, -1.25};
@@ -46,6 +52,12 @@ TEST(DocumentFile, StoredStateSurvivesReopening) {
     EXPECT_EQ(doc->StoredParam(macro, 2), host::Variant("12"));
     EXPECT_EQ(doc->StoredParam(macro, 3), host::Variant(0.1 + 0.2));  // exact, not rounded through text
     EXPECT_FALSE(doc->StoredParam(macro, 4).has_value());
+    const auto stored = doc->StoredParams(macro);
+    EXPECT_EQ(stored.at(5), host::Variant(R"(say "500\500")"));
+    EXPECT_EQ(stored.at(6), host::Variant(std::vector<host::Variant>{host::Variant(1), host::Variant("a")}));
+    EXPECT_TRUE(stored.at(7).IsEmpty());
+    EXPECT_EQ(stored.at(8), host::Variant(-std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(stored.at(9), host::Variant(-2.5e-7));
     const auto record = doc->ReadStoredObject(5, macro);
     ASSERT_EQ(record.size(), 2u);
     EXPECT_TRUE(record.at("101").at(1).isInt);

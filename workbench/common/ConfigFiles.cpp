@@ -3,10 +3,14 @@
 
 #include "component/host/HostError.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace wb {
 
@@ -30,10 +34,51 @@ std::string SafeFileName(std::string_view key) {
     return name;
 }
 
+namespace {
+
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+struct ParsedFile {
+    FileStamp stamp;
+    std::shared_ptr<const nlohmann::json> json;
+};
+
+// Settings files are read at the start of every command; most of the time they have not changed.
+std::mutex parsedFilesMutex;
+std::map<std::string, ParsedFile>& ParsedFiles() {
+    static std::map<std::string, ParsedFile> files;
+    return files;
+}
+
+std::optional<FileStamp> Stamp(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+} // namespace
+
 JsonRead ReadJsonFile(const std::filesystem::path& file) {
     JsonRead result;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return result;
+    const auto stamp = Stamp(file);
+    if (!stamp) return result;
+    {
+        std::lock_guard lock(parsedFilesMutex);
+        const auto cached = ParsedFiles().find(file.string());
+        if (cached != ParsedFiles().end() && cached->second.stamp == *stamp) {
+            result.json = cached->second.json;
+            return result;
+        }
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         result.error = "cannot open " + file.string();
@@ -42,10 +87,13 @@ JsonRead ReadJsonFile(const std::filesystem::path& file) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     try {
-        result.json = nlohmann::json::parse(buffer.str());
+        result.json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(buffer.str()));
     } catch (const nlohmann::json::exception& e) {
         result.error = e.what();
+        return result;
     }
+    std::lock_guard lock(parsedFilesMutex);
+    ParsedFiles()[file.string()] = {*stamp, result.json};
     return result;
 }
 
@@ -63,6 +111,10 @@ void WriteJsonFileAtomically(const std::filesystem::path& file, const nlohmann::
             std::filesystem::remove(temp, ec);
             throw host::HostError(host::errHostFailure, "Cannot write " + file.string());
         }
+    }
+    {
+        std::lock_guard lock(parsedFilesMutex);
+        ParsedFiles().erase(file.string());
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {

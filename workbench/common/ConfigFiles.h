@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,10 @@ namespace wb {
 std::string SafeFileName(std::string_view key);
 
 struct JsonRead {
-    std::optional<nlohmann::json> json;  // empty when the file is missing or unreadable
-    std::string error;                   // why an existing file could not be read
+    std::shared_ptr<const nlohmann::json> json;  // empty when the file is missing or unreadable
+    std::string error;                           // why an existing file could not be read
 };
+// A file read before and unchanged since (same inode, size and modification time) is not parsed again.
 JsonRead ReadJsonFile(const std::filesystem::path& file);
 
 // Writes a temporary file beside the target and renames it over, so readers never see half a file.

@@ -133,7 +133,7 @@ host::Variant Document::GetVariable(const std::string& name) {
     auto st = db_->Prepare("SELECT value FROM variables WHERE name = ?");
     st.Bind(1, name);
     if (!st.Step()) return {};
-    return FromJson(nlohmann::json::parse(st.Text(0)));
+    return FromJsonText(st.Text(0));
 }
 
 void Document::SetVariable(const std::string& name, const host::Variant& value) {

@@ -2,6 +2,7 @@
 #include "workbench/document/Document.h"
 
 #include "workbench/document/ElementStaging.h"
+#include "workbench/document/JsonText.h"
 #include "workbench/document/Sqlite.h"
 
 namespace wb {
@@ -45,7 +46,7 @@ void Document::WriteStaged() {
         for (const auto& [id, e] : staging.records) {
             const std::optional<std::int64_t> macro = e.macro ? std::optional<std::int64_t>(e.macro) : std::nullopt;
             const std::optional<std::int64_t> target = e.target ? std::optional<std::int64_t>(e.target) : std::nullopt;
-            const std::string args = e.args.dump(), changes = e.changes.dump();
+            const std::string args = JsonText(e.args), changes = JsonText(e.changes);
             rewrite.Bind(1, e.op).Bind(2, args).Bind(3, changes).Bind(4, id).Bind(5, e.seq);
             rewrite.Bind(6, macro).Bind(7, e.recorded).Bind(8, target).Run();
             rewrite.Reset();

@@ -41,14 +41,14 @@ std::optional<host::Variant> Document::StoredParam(host::ElementId macro, std::i
     auto st = db_->Prepare("SELECT value FROM params WHERE macro = ? AND param = ?");
     st.Bind(1, macro).Bind(2, param);
     if (!st.Step()) return std::nullopt;
-    return FromJson(nlohmann::json::parse(st.Text(0)));
+    return FromJsonText(st.Text(0));
 }
 
 std::map<std::int32_t, host::Variant> Document::StoredParams(host::ElementId macro) {
     std::map<std::int32_t, host::Variant> out;
     auto st = db_->Prepare("SELECT param, value FROM params WHERE macro = ? ORDER BY param");
     st.Bind(1, macro);
-    while (st.Step()) out[static_cast<std::int32_t>(st.Int(0))] = FromJson(nlohmann::json::parse(st.Text(1)));
+    while (st.Step()) out[static_cast<std::int32_t>(st.Int(0))] = FromJsonText(st.Text(1));
     return out;
 }
 

@@ -22,7 +22,8 @@ void FaultPlan::Load(const std::string& spec) {
     std::lock_guard lock(mutex_);
     failAt_.clear();
     failAlways_.clear();
-    calls_.clear();
+    ResetCountsLocked();
+    armed_ = false;
     std::istringstream in(spec);
     std::string entry;
     while (std::getline(in, entry, ',')) {
@@ -42,6 +43,7 @@ void FaultPlan::Load(const std::string& spec) {
             throw std::invalid_argument("fault plan entry '" + entry + "' needs a call number of 1 or more");
         failAt_[op].insert(nth);
     }
+    armed_ = !failAt_.empty() || !failAlways_.empty();
 }
 
 void FaultPlan::FailOn(const std::string& operation, std::int64_t nthCall) {
@@ -50,21 +52,43 @@ void FaultPlan::FailOn(const std::string& operation, std::int64_t nthCall) {
         failAlways_.insert(operation);
     else
         failAt_[operation].insert(nthCall);
+    armed_ = true;
 }
 
 void FaultPlan::Clear() {
     std::lock_guard lock(mutex_);
     failAt_.clear();
     failAlways_.clear();
-    calls_.clear();
+    armed_ = false;
+    ResetCountsLocked();
+}
+
+void FaultPlan::ResetCountsLocked() {
+    for (auto& counter : counters_) counter.calls.store(0, std::memory_order_relaxed);
+}
+
+std::atomic<std::int64_t>& FaultPlan::CounterFor(const char* operation) {
+    const auto address = reinterpret_cast<std::uintptr_t>(operation);
+    std::size_t slot = static_cast<std::size_t>((address >> 3) * 0x9E3779B97F4A7C15ull >> 52) & (kCounters - 1);
+    for (std::size_t probe = 0; probe < kCounters; ++probe, slot = (slot + 1) & (kCounters - 1)) {
+        auto& counter = counters_[slot];
+        const char* text = counter.text.load(std::memory_order_acquire);
+        if (text == operation) return counter.calls;
+        if (text == nullptr) {
+            if (counter.text.compare_exchange_strong(text, operation, std::memory_order_acq_rel) || text == operation)
+                return counter.calls;
+        }
+    }
+    static std::atomic<std::int64_t> spare{0};  // never reached with the operations this host has
+    return spare;
 }
 
 void FaultPlan::Check(const char* operation) {
+    CounterFor(operation).fetch_add(1, std::memory_order_relaxed);
+    if (!armed_.load(std::memory_order_relaxed)) return;
     std::lock_guard lock(mutex_);
     const std::string_view op(operation);
-    auto counted = calls_.find(op);
-    if (counted == calls_.end()) counted = calls_.emplace(std::string(op), 0).first;
-    const std::int64_t n = ++counted->second;
+    const std::int64_t n = CallsLocked(op);
     const auto planned = failAt_.find(op);
     const bool fail = failAlways_.find(op) != failAlways_.end() ||
                       (planned != failAt_.end() && planned->second.count(n) > 0);
@@ -73,10 +97,18 @@ void FaultPlan::Check(const char* operation) {
                               std::string(op) + " failed (fault plan, call " + std::to_string(n) + ")");
 }
 
+std::int64_t FaultPlan::CallsLocked(std::string_view operation) const {
+    std::int64_t total = 0;
+    for (const auto& counter : counters_) {
+        const char* text = counter.text.load(std::memory_order_acquire);
+        if (text && operation == text) total += counter.calls.load(std::memory_order_relaxed);
+    }
+    return total;
+}
+
 std::int64_t FaultPlan::Calls(const std::string& operation) const {
     std::lock_guard lock(mutex_);
-    const auto it = calls_.find(operation);
-    return it == calls_.end() ? 0 : it->second;
+    return CallsLocked(operation);
 }
 
 } // namespace wb

@@ -1,6 +1,8 @@
 // Makes chosen host operations fail on their n-th call, so tests can prove the continue-on-error paths.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -27,11 +29,23 @@ public:
 
 private:
     FaultPlan();
+    std::atomic<std::int64_t>& CounterFor(const char* operation);
+    std::int64_t CallsLocked(std::string_view operation) const;
+    void ResetCountsLocked();
+
+    // Every host call is counted, so counting takes no lock: one slot per name text as passed, found by the
+    // text's address; counts are added up by name when asked (the same name may come from several places).
+    struct Counter {
+        std::atomic<const char*> text{nullptr};
+        std::atomic<std::int64_t> calls{0};
+    };
+    static constexpr std::size_t kCounters = 4096;  // a power of two, far above the number of host operations
+    std::array<Counter, kCounters> counters_;
+    std::atomic<bool> armed_{false};  // whether any call can fail at all
+
     mutable std::mutex mutex_;
-    // Looked up by the operation's name as given, without building a string on every host call.
     std::map<std::string, std::set<std::int64_t>, std::less<>> failAt_;
     std::set<std::string, std::less<>> failAlways_;
-    std::map<std::string, std::int64_t, std::less<>> calls_;
 };
 
 // One line at the start of every host operation of the workbench.

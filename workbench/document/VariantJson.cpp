@@ -1,6 +1,7 @@
 // Variant <-> JSON.
 #include "workbench/document/VariantJson.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -37,6 +38,21 @@ host::Variant FromJson(const nlohmann::json& value) {
         return host::Variant(std::strtod(value["number"].get<std::string>().c_str(), nullptr));
     }
     return {};
+}
+
+host::Variant FromJsonText(std::string_view text) {
+    // Stored parameter values are mostly numbers and short texts; a whole JSON parse each is most of the
+    // cost of reading them back.
+    if (!text.empty() && (text.front() == '-' || (text.front() >= '0' && text.front() <= '9'))) {
+        double number = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (ec == std::errc() && end == text.data() + text.size()) return host::Variant(number);
+    }
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        const auto inner = text.substr(1, text.size() - 2);
+        if (inner.find_first_of("\\\"") == std::string_view::npos) return host::Variant(std::string(inner));
+    }
+    return FromJson(nlohmann::json::parse(text));
 }
 
 } // namespace wb

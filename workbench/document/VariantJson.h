@@ -5,9 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+
 namespace wb {
 
 nlohmann::json ToJson(const host::Variant& value);
 host::Variant FromJson(const nlohmann::json& value);
+// From stored text; plain numbers and texts without escapes are read directly, the rest by the JSON parser.
+host::Variant FromJsonText(std::string_view text);
 
 } // namespace wb
