@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wb {
@@ -77,15 +78,18 @@ public:
     bool Exists(host::ElementId id) { return IsMacro(id) || IsElement(id); }
 
     // Elements. A reused id replaces the element row under that id (regeneration keeps ids stable).
-    host::ElementId InsertElement(ElementRecord element, std::optional<host::ElementId> reuseId = {});
+    host::ElementId InsertElement(ElementText element, std::optional<host::ElementId> reuseId = {});
+    host::ElementId InsertElement(const ElementRecord& element, std::optional<host::ElementId> reuseId = {});
     std::optional<ElementRecord> Element(host::ElementId id);
-    // Shows the element to `use` without copying a staged one; false when there is no such element.
-    bool VisitElement(host::ElementId id, const std::function<void(const ElementRecord&)>& use);
+    // Shows the element as it was created (its changes left out) to `use`; false when there is no such element.
+    // A staged element's arguments are read once and kept while it stays as it is.
+    bool VisitElementCreation(host::ElementId id, const std::function<void(const ElementRecord&)>& use);
     std::optional<std::string> ElementOp(host::ElementId id);  // the creating operation, without reading the rest
     // All elements in creation order, or those belonging to one macro object.
     std::vector<ElementRecord> Elements(std::optional<host::ElementId> macro = {});
     std::vector<host::ElementId> ElementIds(host::ElementId macro);  // in creation order
     void AppendChange(host::ElementId id, const std::string& op, const nlohmann::json& args);
+    void AppendChangeText(host::ElementId id, std::string_view op, std::string_view argsText);
     // Records the element as the macro object's next element (an element already recorded there stays put).
     void AddToMacro(host::ElementId macro, host::ElementId element);
     std::vector<host::ElementId> RecordedElements(host::ElementId macro);
@@ -148,8 +152,8 @@ private:
     void WriteProfile(const Profile& profile, bool loaded, bool keepLoadedFlag);
     void WriteCommandLog(bool withOpenCommands);  // the commands not yet in the file
     void WriteStaged();  // staged records to the file; they stay staged no longer
-    ElementRecord* StagedRecord(host::ElementId id);
-    ElementRecord* StageElement(host::ElementId id);  // staged from the file if need be; null if there is none
+    ElementText* StagedRecord(host::ElementId id);
+    ElementText* StageElement(host::ElementId id);  // staged from the file if need be; null if there is none
     std::optional<std::int64_t> SeqInFile(host::ElementId id);
     std::string MetaValue(const std::string& key);
     void SetMetaValue(const std::string& key, const std::string& value);

@@ -61,7 +61,9 @@ bool Document::CloseOpenCommand() {
 void Document::WriteCommandLog(bool withOpenCommands) {
     const auto written = [&](const CommandEntry& c) { return withOpenCommands || !c.ended.empty(); };
     if (std::none_of(unwrittenCommands_.begin(), unwrittenCommands_.end(), written)) return;
-    sql::Transaction tx(*db_);
+    // Inside a generation the rows go with it; on their own they are written together.
+    std::optional<sql::Transaction> tx;
+    if (!db_->InTransaction()) tx.emplace(*db_);
     auto st = db_->Prepare("INSERT INTO commands(begun, ended, ended_by) VALUES(?, ?, ?)");
     std::vector<CommandEntry> kept;
     for (auto& command : unwrittenCommands_) {
@@ -79,7 +81,7 @@ void Document::WriteCommandLog(bool withOpenCommands) {
         st.Run();
         st.Reset();
     }
-    tx.Commit();
+    if (tx) tx->Commit();
     unwrittenCommands_ = std::move(kept);
 }
 

@@ -2,6 +2,7 @@
 #include "workbench/document/Document.h"
 
 #include "workbench/document/ElementStaging.h"
+#include "workbench/document/JsonText.h"
 #include "workbench/document/Sqlite.h"
 #include "workbench/document/VariantJson.h"
 
@@ -17,17 +18,54 @@ host::ElementId NewObjectId(sql::Connection& db, const char* kind) {
 
 constexpr const char* kElementColumns = "id, seq, macro, recorded, op, target, args, changes";
 
-ElementRecord ReadElement(const sql::Statement& st) {
-    ElementRecord e;
+ElementText ReadElementText(const sql::Statement& st) {
+    ElementText e;
     e.id = static_cast<host::ElementId>(st.Int(0));
     e.seq = st.Int(1);
     e.macro = st.IsNull(2) ? 0 : static_cast<host::ElementId>(st.Int(2));
     if (!st.IsNull(3)) e.recorded = static_cast<std::int32_t>(st.Int(3));
     e.op = st.Text(4);
     e.target = st.IsNull(5) ? 0 : static_cast<host::ElementId>(st.Int(5));
-    e.args = nlohmann::json::parse(st.Text(6));
-    e.changes = nlohmann::json::parse(st.Text(7));
+    e.args = st.Text(6);
+    e.changes = st.Text(7);
     return e;
+}
+
+ElementRecord Parsed(const ElementText& t) {
+    ElementRecord e;
+    e.id = t.id;
+    e.seq = t.seq;
+    e.macro = t.macro;
+    e.recorded = t.recorded;
+    e.op = t.op;
+    e.target = t.target;
+    e.args = nlohmann::json::parse(t.args);
+    e.changes = nlohmann::json::parse(t.changes);
+    return e;
+}
+
+ElementRecord ReadElement(const sql::Statement& st) { return Parsed(ReadElementText(st)); }
+
+// Adds one item to a JSON array text ("[]" or "[a,b]").
+void AppendItem(std::string& array, std::string_view item) {
+    const auto close = array.find_last_of(']');
+    const auto open = array.find('[');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        throw DocumentError("damaged list of changes: " + array);
+    const bool empty = array.find_first_not_of(" \t\r\n", open + 1) == close;
+    array.erase(close);
+    if (!empty) array += ',';
+    array += item;
+    array += ']';
+}
+
+std::string ChangeText(std::string_view op, std::string_view argsText) {
+    std::string item = "{\"args\":";
+    item += argsText;
+    item += ",\"op\":";
+    AppendJsonString(item, op);
+    item += '}';
+    return item;
 }
 
 } // namespace
@@ -100,7 +138,7 @@ bool Document::IsElement(host::ElementId id) {
 
 // A reused id keeps its place in the creation order: the k-th element of a regeneration takes over the
 // k-th old id, so the old places are already in the order the new elements are made.
-host::ElementId Document::InsertElement(ElementRecord element, std::optional<host::ElementId> reuseId) {
+host::ElementId Document::InsertElement(ElementText element, std::optional<host::ElementId> reuseId) {
     if (staging_) {
         // A new id is drawn from the file at once (ids are never handed out twice); the row waits.
         const host::ElementId id = reuseId ? *reuseId : NewObjectId(*db_, "element");
@@ -113,7 +151,8 @@ host::ElementId Document::InsertElement(ElementRecord element, std::optional<hos
             if (reuseId) seq = SeqInFile(id);
             staging_->Journal([this, id] { staging_->records.erase(id); });
         }
-        ElementRecord& e = records[id] = std::move(element);
+        staging_->created.erase(id);
+        ElementText& e = records[id] = std::move(element);
         e.id = id;
         e.seq = seq ? *seq : ++staging_->lastSeq;
         return id;
@@ -139,15 +178,30 @@ host::ElementId Document::InsertElement(ElementRecord element, std::optional<hos
     st.Bind(4, element.recorded);
     st.Bind(5, element.op);
     if (element.target != 0) st.Bind(6, element.target); else st.BindNull(6);
-    st.Bind(7, element.args.dump()).Bind(8, element.changes.dump()).Run();
+    st.Bind(7, element.args).Bind(8, element.changes).Run();
     tx.Commit();
     return id;
 }
 
-ElementRecord* Document::StageElement(host::ElementId id) {
+host::ElementId Document::InsertElement(const ElementRecord& element, std::optional<host::ElementId> reuseId) {
+    ElementText text;
+    text.macro = element.macro;
+    text.recorded = element.recorded;
+    text.op = element.op;
+    text.target = element.target;
+    text.args = JsonText(element.args);
+    text.changes = JsonText(element.changes);
+    return InsertElement(std::move(text), reuseId);
+}
+
+ElementText* Document::StageElement(host::ElementId id) {
     if (auto* staged = StagedRecord(id)) return staged;
-    auto inFile = Element(id);
-    return inFile ? &staging_->Stage(std::move(*inFile)) : nullptr;
+    auto st = db_->Prepare(std::string("SELECT ") + kElementColumns + " FROM elements WHERE id = ?");
+    st.Bind(1, id);
+    if (!st.Step()) return nullptr;
+    auto inFile = ReadElementText(st);
+    if (staging_->forgottenMacros.count(inFile.macro)) inFile.recorded.reset();
+    return &staging_->Stage(std::move(inFile));
 }
 
 std::optional<std::int64_t> Document::SeqInFile(host::ElementId id) {
@@ -161,7 +215,7 @@ std::optional<std::int64_t> Document::SeqInFile(host::ElementId id) {
 }
 
 std::optional<ElementRecord> Document::Element(host::ElementId id) {
-    if (const auto* staged = StagedRecord(id)) return *staged;
+    if (const auto* staged = StagedRecord(id)) return Parsed(*staged);
     auto st = db_->Prepare(std::string("SELECT ") + kElementColumns + " FROM elements WHERE id = ?");
     st.Bind(1, id);
     if (!st.Step()) return std::nullopt;
@@ -170,14 +224,30 @@ std::optional<ElementRecord> Document::Element(host::ElementId id) {
     return e;
 }
 
-bool Document::VisitElement(host::ElementId id, const std::function<void(const ElementRecord&)>& use) {
+bool Document::VisitElementCreation(host::ElementId id, const std::function<void(const ElementRecord&)>& use) {
     if (const auto* staged = StagedRecord(id)) {
-        use(*staged);
+        auto known = staging_->created.find(id);
+        if (known == staging_->created.end()) {
+            ElementRecord e;
+            e.id = staged->id;
+            e.seq = staged->seq;
+            e.macro = staged->macro;
+            e.recorded = staged->recorded;
+            e.op = staged->op;
+            e.target = staged->target;
+            e.args = nlohmann::json::parse(staged->args);
+            known = staging_->created.emplace(id, std::move(e)).first;
+        }
+        known->second.macro = staged->macro;  // these two may change after creation
+        known->second.recorded = staged->recorded;
+        use(known->second);
         return true;
     }
-    const auto inFile = Element(id);
-    if (inFile) use(*inFile);
-    return inFile.has_value();
+    auto inFile = Element(id);
+    if (!inFile) return false;
+    inFile->changes = nlohmann::json::array();
+    use(*inFile);
+    return true;
 }
 
 std::optional<std::string> Document::ElementOp(host::ElementId id) {
@@ -210,20 +280,24 @@ std::vector<host::ElementId> Document::ElementIds(host::ElementId macro) {
     return out;
 }
 
-// Appended inside SQLite: the element's earlier changes are never read back and rewritten.
 void Document::AppendChange(host::ElementId id, const std::string& op, const nlohmann::json& args) {
+    AppendChangeText(id, op, JsonText(args));
+}
+
+// Appended as text: the element's earlier changes are never parsed and written out again.
+void Document::AppendChangeText(host::ElementId id, std::string_view op, std::string_view argsText) {
+    const std::string item = ChangeText(op, argsText);
     if (staging_) {
         auto* element = StageElement(id);
         if (!element) throw DocumentError("no element " + std::to_string(id));
-        auto& changes = element->changes;
-        changes.push_back({{"op", op}, {"args", args}});
-        staging_->Journal([this, id] {
-            if (auto* e = StagedRecord(id)) e->changes.erase(e->changes.end() - 1);
+        staging_->Journal([this, id, before = element->changes] {
+            if (auto* e = StagedRecord(id)) e->changes = before;
         });
+        AppendItem(element->changes, item);
         return;
     }
     auto st = db_->Prepare("UPDATE elements SET changes = json_insert(changes, '$[#]', json(?)) WHERE id = ?");
-    st.Bind(1, nlohmann::json({{"op", op}, {"args", args}}).dump()).Bind(2, id).Run();
+    st.Bind(1, item).Bind(2, id).Run();
     if (db_->Changes() == 0) throw DocumentError("no element " + std::to_string(id));
 }
 
@@ -245,7 +319,7 @@ void Document::AddToMacro(host::ElementId macro, host::ElementId element) {
                 if (e.macro == macro && e.recorded) highest = std::max(highest, *e.recorded);
             last = staging_->lastRecorded.emplace(macro, highest).first;
         }
-        ElementRecord& e = *found;
+        ElementText& e = *found;
         staging_->Journal([this, element, macro, oldMacro = e.macro, oldRecorded = e.recorded] {
             if (auto* r = StagedRecord(element)) {
                 r->macro = oldMacro;
@@ -290,6 +364,7 @@ void Document::ForgetRecording(host::ElementId macro) {
 void Document::DeleteElement(host::ElementId id) {
     if (staging_) {
         staging_->seqInFile.erase(id);
+        staging_->created.erase(id);
         if (const auto it = staging_->records.find(id); it != staging_->records.end()) {
             staging_->Journal([this, kept = it->second] { staging_->records[kept.id] = kept; });
             staging_->records.erase(it);

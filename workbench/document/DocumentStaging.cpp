@@ -2,7 +2,6 @@
 #include "workbench/document/Document.h"
 
 #include "workbench/document/ElementStaging.h"
-#include "workbench/document/JsonText.h"
 #include "workbench/document/Sqlite.h"
 
 namespace wb {
@@ -24,7 +23,7 @@ void Document::KeepStaged() {
 
 void Document::DropStaged() { staging_.reset(); }
 
-ElementRecord* Document::StagedRecord(host::ElementId id) {
+ElementText* Document::StagedRecord(host::ElementId id) {
     if (!staging_) return nullptr;
     const auto it = staging_->records.find(id);
     return it == staging_->records.end() ? nullptr : &it->second;
@@ -46,13 +45,12 @@ void Document::WriteStaged() {
         for (const auto& [id, e] : staging.records) {
             const std::optional<std::int64_t> macro = e.macro ? std::optional<std::int64_t>(e.macro) : std::nullopt;
             const std::optional<std::int64_t> target = e.target ? std::optional<std::int64_t>(e.target) : std::nullopt;
-            const std::string args = JsonText(e.args), changes = JsonText(e.changes);
-            rewrite.Bind(1, e.op).Bind(2, args).Bind(3, changes).Bind(4, id).Bind(5, e.seq);
+            rewrite.Bind(1, e.op).Bind(2, e.args).Bind(3, e.changes).Bind(4, id).Bind(5, e.seq);
             rewrite.Bind(6, macro).Bind(7, e.recorded).Bind(8, target).Run();
             rewrite.Reset();
             if (db_->Changes() > 0) continue;
             write.Bind(1, id).Bind(2, e.seq).Bind(3, macro).Bind(4, e.recorded).Bind(5, e.op).Bind(6, target);
-            write.Bind(7, args).Bind(8, changes).Run();
+            write.Bind(7, e.args).Bind(8, e.changes).Run();
             write.Reset();
         }
     }
@@ -75,6 +73,7 @@ void Document::WriteStaged() {
     // Written rows answer for themselves from now on; undo of an open step has nothing left to restore.
     staging.forgottenMacros.clear();
     staging.records.clear();
+    staging.created.clear();
     staging.undo.clear();
 }
 

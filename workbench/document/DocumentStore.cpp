@@ -96,7 +96,11 @@ void Document::WriteProfile(const Profile& p, bool loaded, bool keepLoadedFlag) 
         " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(name) DO UPDATE SET kind = excluded.kind,"
         " min_x = excluded.min_x, min_y = excluded.min_y, min_z = excluded.min_z,"
         " max_x = excluded.max_x, max_y = excluded.max_y, max_z = excluded.max_z,"
-        " loaded = CASE WHEN ? THEN profiles.loaded ELSE excluded.loaded END");
+        " loaded = CASE WHEN ?10 THEN profiles.loaded ELSE excluded.loaded END"
+        // An entry already as it is stays unwritten.
+        " WHERE (profiles.kind, profiles.min_x, profiles.min_y, profiles.min_z, profiles.max_x, profiles.max_y,"
+        " profiles.max_z) IS NOT (excluded.kind, excluded.min_x, excluded.min_y, excluded.min_z, excluded.max_x,"
+        " excluded.max_y, excluded.max_z) OR (NOT ?10 AND profiles.loaded IS NOT excluded.loaded)");
     st.Bind(1, p.name).Bind(2, p.kind);
     for (int i = 0; i < 3; ++i) st.Bind(3 + i, p.boxMin[i]).Bind(6 + i, p.boxMax[i]);
     st.Bind(9, loaded ? 1 : 0).Bind(10, keepLoadedFlag ? 1 : 0).Run();

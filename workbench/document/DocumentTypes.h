@@ -26,6 +26,19 @@ struct ElementRecord {
     nlohmann::json changes = nlohmann::json::array();  // [{op, args}]
 };
 
+// An element with its arguments and changes as JSON text: how the model server hands new elements over
+// and how a running generation keeps them until they are written.
+struct ElementText {
+    host::ElementId id = 0;
+    std::int64_t seq = 0;
+    host::ElementId macro = 0;
+    std::optional<std::int32_t> recorded;
+    std::string op;
+    host::ElementId target = 0;
+    std::string args = "[]";
+    std::string changes = "[]";
+};
+
 struct MacroRecord {
     host::ElementId id = 0;
     std::string typeKey;

@@ -13,7 +13,9 @@ namespace wb {
 
 struct ElementStaging {
     // Staged records supersede the rows of the same id; they are written when the generation is kept.
-    std::map<host::ElementId, ElementRecord> records;
+    std::map<host::ElementId, ElementText> records;
+    // Staged elements as created, arguments read back, for those asked about (kept until the record changes).
+    std::map<host::ElementId, ElementRecord> created;
     // Per macro object, the highest recorded position in use, once it has been asked for.
     std::map<host::ElementId, std::int32_t> lastRecorded;
     std::set<host::ElementId> knownMacros;
@@ -33,8 +35,9 @@ struct ElementStaging {
     }
 
     // Stages a copy of a record read from the file, or the one already staged.
-    ElementRecord& Stage(ElementRecord record) {
+    ElementText& Stage(ElementText record) {
         const auto id = record.id;
+        created.erase(id);
         auto [it, added] = records.try_emplace(id, std::move(record));
         if (added) Journal([this, id] { records.erase(id); });
         return it->second;

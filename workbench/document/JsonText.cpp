@@ -8,7 +8,7 @@ namespace wb {
 
 namespace {
 
-void AppendNumber(std::string& out, double value) {
+void AppendNumberImpl(std::string& out, double value) {
     if (!std::isfinite(value)) {
         out += "null";  // as nlohmann writes it: JSON has no infinities
         return;
@@ -27,10 +27,10 @@ void AppendInteger(std::string& out, Integer value) {
     out.append(buffer, end);
 }
 
-void AppendText(std::string& out, const std::string& text) {
+void AppendText(std::string& out, std::string_view text) {
     for (const unsigned char c : text) {
         if (c >= 0x80) {
-            out += nlohmann::json(text).dump();
+            out += nlohmann::json(std::string(text)).dump();
             return;
         }
     }
@@ -63,7 +63,7 @@ void Append(std::string& out, const nlohmann::json& value) {
     switch (value.type()) {
     case Type::null: out += "null"; return;
     case Type::boolean: out += value.get<bool>() ? "true" : "false"; return;
-    case Type::number_float: AppendNumber(out, value.get<double>()); return;
+    case Type::number_float: AppendNumberImpl(out, value.get<double>()); return;
     case Type::number_integer: AppendInteger(out, value.get<std::int64_t>()); return;
     case Type::number_unsigned: AppendInteger(out, value.get<std::uint64_t>()); return;
     case Type::string: AppendText(out, value.get_ref<const std::string&>()); return;
@@ -102,6 +102,65 @@ std::string JsonText(const nlohmann::json& value) {
     out.reserve(256);
     Append(out, value);
     return out;
+}
+
+void AppendJsonText(std::string& out, const nlohmann::json& value) { Append(out, value); }
+void AppendJsonNumber(std::string& out, double value) { AppendNumberImpl(out, value); }
+void AppendJsonString(std::string& out, std::string_view text) { AppendText(out, text); }
+
+std::string& JsonArgs::Next() {
+    if (!items_.empty()) items_ += ',';
+    return items_;
+}
+
+JsonArgs& JsonArgs::Add(double value) {
+    AppendNumberImpl(Next(), value);
+    return *this;
+}
+
+JsonArgs& JsonArgs::Add(std::int32_t value) {
+    AppendInteger(Next(), value);
+    return *this;
+}
+
+JsonArgs& JsonArgs::Add(std::string_view text) {
+    AppendText(Next(), text);
+    return *this;
+}
+
+JsonArgs& JsonArgs::Add(const std::array<double, 3>& point) {
+    auto& out = Next();
+    out += '[';
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (i) out += ',';
+        AppendNumberImpl(out, point[i]);
+    }
+    out += ']';
+    return *this;
+}
+
+JsonArgs& JsonArgs::Add(const std::vector<std::array<double, 3>>& points) {
+    JsonArgs list;
+    for (const auto& p : points) list.Add(p);
+    Next() += list.Text();
+    return *this;
+}
+
+JsonArgs& JsonArgs::Add(const std::vector<std::int32_t>& ids) {
+    JsonArgs list;
+    for (const auto id : ids) list.Add(id);
+    Next() += list.Text();
+    return *this;
+}
+
+JsonArgs& JsonArgs::Add(const nlohmann::json& value) {
+    Append(Next(), value);
+    return *this;
+}
+
+JsonArgs& JsonArgs::AddAll(const JsonArgs& other) {
+    if (!other.items_.empty()) Next() += other.items_;
+    return *this;
 }
 
 } // namespace wb

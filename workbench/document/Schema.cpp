@@ -28,6 +28,7 @@ CREATE TABLE elements(id INTEGER PRIMARY KEY REFERENCES objects(id) ON DELETE CA
                       args TEXT NOT NULL,
                       changes TEXT NOT NULL DEFAULT '[]');
 CREATE INDEX elements_macro ON elements(macro, recorded);
+CREATE INDEX elements_macro_seq ON elements(macro, seq);
 CREATE INDEX elements_target ON elements(target);
 CREATE TABLE params(macro INTEGER NOT NULL REFERENCES macros(id) ON DELETE CASCADE,
                     param INTEGER NOT NULL, value TEXT NOT NULL, PRIMARY KEY(macro, param));

@@ -37,7 +37,7 @@ public:
         Fault("GeomUtils.ElementToModel");
         auto& doc = SessionDocument(session_);
         std::optional<ElementFrame> frame;
-        DocumentCall([&] { doc.VisitElement(element, [&](const ElementRecord& e) { frame = ElementAxes(e); }); });
+        DocumentCall([&] { doc.VisitElementCreation(element, [&](const ElementRecord& e) { frame = ElementAxes(e); }); });
         if (!frame) ThrowNotFound("ElementToModel: element " + std::to_string(element) + " does not exist");
         return frame->ToModel(value, isVector);
     }

@@ -4,6 +4,7 @@
 
 #include "component/host/Use.h"
 #include "workbench/document/FaultPlan.h"
+#include "workbench/document/JsonText.h"
 #include "workbench/document/Sqlite.h"
 #include "workbench/modelserver/BoltText.h"
 #include "workbench/modelserver/HostSupport.h"
@@ -62,7 +63,8 @@ public:
         Fault("ModelServer.CreateMember");
         const auto& p = RequireProfile("CreateMember", profile);
         return CreateWithProfile(p, "CreateMember",
-                                 json::array({profile, start, orientation, axis, length, code, material, kind}));
+                                 JsonArgs().Add(profile).Add(start).Add(orientation).Add(axis).Add(length).Add(code)
+                                     .Add(material).Add(kind));
     }
 
     host::ElementId CreateHelixMember(const host::Point& start, double sweep, const host::Vector& axis,
@@ -71,21 +73,23 @@ public:
         Fault("ModelServer.CreateHelixMember");
         const auto& p = RequireProfile("CreateHelixMember", profile);
         return CreateWithProfile(p, "CreateHelixMember",
-                                 json::array({start, sweep, axis, center, rise, profile, code, material, kind}));
+                                 JsonArgs().Add(start).Add(sweep).Add(axis).Add(center).Add(rise).Add(profile)
+                                     .Add(code).Add(material).Add(kind));
     }
 
     host::ElementId CreatePlate(double width, double height, double thickness, std::int32_t code,
                                 const host::Point& origin, const host::Vector& xDirection, const host::Vector& normal,
                                 std::int32_t code2, const std::string& material, std::int32_t kind) override {
         Fault("ModelServer.CreatePlate");
-        return Create("CreatePlate", json::array({width, height, thickness, code, origin, xDirection, normal, code2,
-                                                  material, kind}));
+        return Create("CreatePlate", JsonArgs().Add(width).Add(height).Add(thickness).Add(code).Add(origin)
+                                         .Add(xDirection).Add(normal).Add(code2).Add(material).Add(kind));
     }
 
     void OffsetPlate(host::ElementId plate, double dx, double dy, std::int32_t code, double dz) override {
         Fault("ModelServer.OffsetPlate");
         RequireElement("OffsetPlate", plate, "CreatePlate");
-        DocumentCall([&] { Doc().AppendChange(plate, "OffsetPlate", json::array({dx, dy, code, dz})); });
+        const auto args = JsonArgs().Add(dx).Add(dy).Add(code).Add(dz).Text();
+        DocumentCall([&] { Doc().AppendChangeText(plate, "OffsetPlate", args); });
     }
 
     // Holes get a row of their own (owned by the macro object, so a regeneration replaces them) and are
@@ -96,11 +100,10 @@ public:
         Fault("ModelServer.AddHoles");
         RequireElement("AddHoles", plate, "CreatePlate");
         RequireOwner("AddHoles", owner);
-        const json rest = json::array({diameter, pitch1, pitch2, rows, columns, firstHole, normal, owner, value1,
-                                       value2});
-        json args = json::array({plate});
-        args.insert(args.end(), rest.begin(), rest.end());
-        ChangeWithRow("AddHoles", plate, owner, args, rest);
+        JsonArgs rest;
+        rest.Add(diameter).Add(pitch1).Add(pitch2).Add(rows).Add(columns).Add(firstHole).Add(normal).Add(owner)
+            .Add(value1).Add(value2);
+        ChangeWithRow("AddHoles", plate, owner, JsonArgs().Add(plate).AddAll(rest), rest);
     }
 
     host::ElementId CreateBolts(const std::shared_ptr<host::BoltSelector>& bolts,
@@ -115,8 +118,9 @@ public:
         for (const auto part : parts) RequireElement("CreateBolts", part);
         RequireOwner("CreateBolts", owner);
         const json bolt = {{"diameter", selector.Diameter()}, {"grade", selector.Grade()}};
-        return Create("CreateBolts", json::array({bolt, parts, value1, distance, rows, count, first, axis,
-                                                  rowDirection, owner, code, value2, value3, value4, kind}),
+        return Create("CreateBolts", JsonArgs().Add(bolt).Add(parts).Add(value1).Add(distance).Add(rows).Add(count)
+                                         .Add(first).Add(axis).Add(rowDirection).Add(owner).Add(code).Add(value2)
+                                         .Add(value3).Add(value4).Add(kind),
                       owner);
     }
 
@@ -127,7 +131,9 @@ public:
         RequireElement("CreateWeld", first);
         RequireElement("CreateWeld", second);
         RequireOwner("CreateWeld", owner);
-        return Create("CreateWeld", json::array({first, second, weldType, thickness, owner, code, kind}), owner);
+        return Create("CreateWeld",
+                      JsonArgs().Add(first).Add(second).Add(weldType).Add(thickness).Add(owner).Add(code).Add(kind),
+                      owner);
     }
 
     host::ElementId CreateLineWeld(host::ElementId first, host::ElementId second, const host::PointList& line,
@@ -139,8 +145,8 @@ public:
         RequireElement("CreateLineWeld", second);
         RequireOwner("CreateLineWeld", owner);
         if (line.size() < 2) ThrowInvalid("CreateLineWeld: a weld line needs at least two points");
-        return Create("CreateLineWeld", json::array({first, second, line, faces, sides, weldType, thickness, owner,
-                                                     direction, code, kind}),
+        return Create("CreateLineWeld", JsonArgs().Add(first).Add(second).Add(line).Add(faces).Add(sides)
+                                            .Add(weldType).Add(thickness).Add(owner).Add(direction).Add(code).Add(kind),
                       owner);
     }
 
@@ -152,14 +158,11 @@ public:
         RequireElement("FitMember", member);
         RequireElement("FitMember", to);
         RequireOwner("FitMember", owner);
-        json rest = json::array({to, owner, mode, code});
-        for (const double v : values) rest.push_back(v);
-        rest.push_back(code2);
-        rest.push_back(endFlag);
-        rest.push_back(gap);
-        json args = json::array({member});
-        args.insert(args.end(), rest.begin(), rest.end());
-        ChangeWithRow("FitMember", member, owner, args, rest);
+        JsonArgs rest;
+        rest.Add(to).Add(owner).Add(mode).Add(code);
+        for (const double v : values) rest.Add(v);
+        rest.Add(code2).Add(endFlag).Add(gap);
+        ChangeWithRow("FitMember", member, owner, JsonArgs().Add(member).AddAll(rest), rest);
     }
 
     host::ElementId CreateUserObject(const std::string& database, const std::string& name,
@@ -172,14 +175,15 @@ public:
         bool known = false;
         for (const auto& object : db->objects) known = known || object.name == name;
         if (!known) ThrowNotFound("CreateUserObject: no step '" + name + "' in step database '" + database + "'");
-        return Create("CreateUserObject",
-                      json::array({database, name, insertion, normal, direction, extra, family, kind}));
+        return Create("CreateUserObject", JsonArgs().Add(database).Add(name).Add(insertion).Add(normal)
+                                              .Add(direction).Add(extra).Add(family).Add(kind));
     }
 
     void SetFamily(host::ElementId element, const std::string& family) override {
         Fault("ModelServer.SetFamily");
         RequireElement("SetFamily", element);
-        DocumentCall([&] { Doc().AppendChange(element, "SetFamily", json::array({family})); });
+        const auto args = JsonArgs().Add(family).Text();
+        DocumentCall([&] { Doc().AppendChangeText(element, "SetFamily", args); });
     }
 
     std::string GetStoredParam(host::ElementId macroObject, std::int32_t paramId) override {
@@ -208,13 +212,17 @@ public:
 
     std::string GetBoltParams(host::ElementId boltGroup) override {
         Fault("ModelServer.GetBoltParams");
-        const auto e = DocumentCall([&] { return Doc().Element(boltGroup); });
-        if (!e || e->op != "CreateBolts")
-            ThrowNotFound("GetBoltParams: element " + std::to_string(boltGroup) + " is not a bolt group");
-        const json& bolt = e->args.at(0);
+        std::optional<json> args;
+        DocumentCall([&] {
+            Doc().VisitElementCreation(boltGroup, [&](const ElementRecord& e) {
+                if (e.op == "CreateBolts") args = e.args;
+            });
+        });
+        if (!args) ThrowNotFound("GetBoltParams: element " + std::to_string(boltGroup) + " is not a bolt group");
+        const json& bolt = args->at(0);
         const auto units = Doc().Units();
         const double diameter = bolt.at("diameter").get<double>();
-        const std::int32_t total = e->args.at(4).get<std::int32_t>() * e->args.at(5).get<std::int32_t>();
+        const std::int32_t total = args->at(4).get<std::int32_t>() * args->at(5).get<std::int32_t>();
         return FormatBoltText({diameter, bolt.at("grade").get<std::string>(),
                                HoleDiameter(SessionCatalogs(session_), units, diameter), total, units});
     }
@@ -254,10 +262,11 @@ private:
     WbIdList* ActivePass() const { return ids_ && !ids_->Finished() && ids_->InPass() ? ids_.get() : nullptr; }
 
     // Inside a pass the new element belongs to the pass's macro object and takes over the next old id.
-    host::ElementId Create(const char* op, json args, host::ElementId owner = 0, host::ElementId target = 0) {
-        ElementRecord e;
+    host::ElementId Create(const char* op, const JsonArgs& args, host::ElementId owner = 0,
+                           host::ElementId target = 0) {
+        ElementText e;
         e.op = op;
-        e.args = std::move(args);
+        e.args = args.Text();
         e.macro = owner;
         e.target = target;
         std::optional<host::ElementId> reuse;
@@ -272,23 +281,24 @@ private:
     }
 
     // The document keeps the catalogue entry of every profile its elements use (the dump's boxes).
-    host::ElementId CreateWithProfile(const Profile& profile, const char* op, json args) {
+    host::ElementId CreateWithProfile(const Profile& profile, const char* op, const JsonArgs& args) {
         auto& doc = Doc();
         return DocumentCall([&] {
             Document::Step step(doc);
-            const auto id = Create(op, std::move(args));
+            const auto id = Create(op, args);
             doc.RememberProfile(profile);
             step.Commit();
             return id;
         });
     }
 
-    void ChangeWithRow(const char* op, host::ElementId target, host::ElementId owner, json args, const json& rest) {
+    void ChangeWithRow(const char* op, host::ElementId target, host::ElementId owner, const JsonArgs& args,
+                       const JsonArgs& rest) {
         auto& doc = Doc();
         DocumentCall([&] {
             Document::Step step(doc);
-            Create(op, std::move(args), owner, target);
-            doc.AppendChange(target, op, rest);
+            Create(op, args, owner, target);
+            doc.AppendChangeText(target, op, rest.Text());
             step.Commit();
         });
     }
