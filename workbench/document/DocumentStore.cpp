@@ -6,6 +6,8 @@
 #include "workbench/document/Sqlite.h"
 #include "workbench/document/VariantJson.h"
 
+#include <cmath>
+
 namespace wb {
 
 void Document::StoreParam(host::ElementId macro, std::int32_t param, const host::Variant& value) {
@@ -15,23 +17,46 @@ void Document::StoreParam(host::ElementId macro, std::int32_t param, const host:
     st.Bind(1, macro).Bind(2, param).Bind(3, ToJson(value).dump()).Run();
 }
 
+namespace {
+
+// Stored as it is already: the same kind and value (a zero keeps its sign; NaN is never the same).
+bool SameValue(const host::Variant& a, const host::Variant& b) {
+    if (a.IsNumber() && b.IsNumber())
+        return a.ToNumber() == b.ToNumber() && std::signbit(a.ToNumber()) == std::signbit(b.ToNumber());
+    return a == b;
+}
+
+} // namespace
+
 void Document::StoreParams(host::ElementId macro,
                            const std::vector<std::pair<std::int16_t, host::Variant>>& values) {
-    std::map<std::int32_t, std::string> stored;
+    std::vector<const std::pair<std::int16_t, host::Variant>*> changed;
     {
+        std::map<std::int32_t, const host::Variant*> wanted;
+        for (const auto& entry : values) wanted[entry.first] = &entry.second;
         auto st = db_->Prepare("SELECT param, value FROM params WHERE macro = ?");
         st.Bind(1, macro);
-        while (st.Step()) stored.emplace(static_cast<std::int32_t>(st.Int(0)), st.Text(1));
+        while (st.Step()) {
+            const auto it = wanted.find(static_cast<std::int32_t>(st.Int(0)));
+            if (it == wanted.end()) continue;
+            try {
+                if (SameValue(*it->second, FromJsonText(st.Text(1)))) it->second = nullptr;
+            } catch (const nlohmann::json::exception&) {
+                // an unreadable stored value is simply written anew
+            }
+        }
+        for (const auto& entry : values) {
+            const auto it = wanted.find(entry.first);
+            if (it->second == &entry.second) changed.push_back(&entry);  // the last value of an id counts
+        }
     }
+    if (changed.empty()) return;
     sql::Transaction tx(*db_);
     auto st = db_->Prepare(
         "INSERT INTO params(macro, param, value) VALUES(?, ?, ?)"
         " ON CONFLICT(macro, param) DO UPDATE SET value = excluded.value");
-    for (const auto& [param, value] : values) {
-        const std::string text = ToJson(value).dump();
-        const auto kept = stored.find(param);
-        if (kept != stored.end() && kept->second == text) continue;
-        st.Bind(1, macro).Bind(2, param).Bind(3, text).Run();
+    for (const auto* entry : changed) {
+        st.Bind(1, macro).Bind(2, entry->first).Bind(3, ToJson(entry->second).dump()).Run();
         st.Reset();
     }
     tx.Commit();
