@@ -42,14 +42,22 @@ void Document::WriteStaged() {
             "INSERT INTO elements(id, seq, macro, recorded, op, target, args, changes) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"
             " ON CONFLICT(id) DO UPDATE SET seq = excluded.seq, macro = excluded.macro, recorded = excluded.recorded,"
             " op = excluded.op, target = excluded.target, args = excluded.args, changes = excluded.changes");
+        // Absent owners and targets are NULL in the file.
+        const auto bindId = [](sql::Statement& st, int index, host::ElementId id) {
+            if (id != 0) st.Bind(index, id); else st.BindNull(index);
+        };
         for (const auto& [id, e] : staging.records) {
-            const std::optional<std::int64_t> macro = e.macro ? std::optional<std::int64_t>(e.macro) : std::nullopt;
-            const std::optional<std::int64_t> target = e.target ? std::optional<std::int64_t>(e.target) : std::nullopt;
             rewrite.Bind(1, e.op).Bind(2, e.args).Bind(3, e.changes).Bind(4, id).Bind(5, e.seq);
-            rewrite.Bind(6, macro).Bind(7, e.recorded).Bind(8, target).Run();
+            bindId(rewrite, 6, e.macro);
+            rewrite.Bind(7, e.recorded);
+            bindId(rewrite, 8, e.target);
+            rewrite.Run();
             rewrite.Reset();
             if (db_->Changes() > 0) continue;
-            write.Bind(1, id).Bind(2, e.seq).Bind(3, macro).Bind(4, e.recorded).Bind(5, e.op).Bind(6, target);
+            write.Bind(1, id).Bind(2, e.seq);
+            bindId(write, 3, e.macro);
+            write.Bind(4, e.recorded).Bind(5, e.op);
+            bindId(write, 6, e.target);
             write.Bind(7, e.args).Bind(8, e.changes).Run();
             write.Reset();
         }
