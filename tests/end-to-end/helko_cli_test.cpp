@@ -1,5 +1,6 @@
 // The helko program end to end: documents, Create/Modify/Update through the dialog and the module, list, dump, export.
 #include "HelkoProcess.h"
+#include "workbench/document/Document.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -49,6 +50,19 @@ TEST_F(HelkoCli, ForeignOrMissingFilesGiveOneLineErrors) {
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "not a staircase document");
+}
+
+TEST_F(HelkoCli, ADocumentInUseElsewhereIsRefusedWithOneLine) {
+    const auto doc = ws.Path("busy.helko");
+    ASSERT_EQ(Run({"new", doc}).code, 0);
+    {
+        const auto other = wb::Document::Open(doc);  // another program has it open
+        const auto r = Run({"list", doc});
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find("in use by another program"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Run({"list", doc}).code, 0) << "free again once the other program closed it";
 }
 
 TEST_F(HelkoCli, CreateListUpdateModifyDump) {
