@@ -150,6 +150,7 @@ private:
     static std::shared_ptr<Document> Initialise(std::unique_ptr<sql::Connection> db, std::filesystem::path path,
                                                 UnitSystem units, std::shared_ptr<const Catalogs> catalogs);
     void WriteProfile(const Profile& profile, bool loaded, bool keepLoadedFlag);
+    host::ElementId NewObjectId(const char* kind);
     void WriteCommandLog(bool withOpenCommands);  // the commands not yet in the file
     void WriteStaged();  // staged records to the file; they stay staged no longer
     ElementText* StagedRecord(host::ElementId id);

@@ -2,7 +2,6 @@
 #include "workbench/document/Document.h"
 
 #include "workbench/document/ElementStaging.h"
-
 #include "workbench/document/Sqlite.h"
 #include "workbench/document/VariantJson.h"
 
@@ -10,14 +9,10 @@
 
 namespace wb {
 
-void Document::StoreParam(host::ElementId macro, std::int32_t param, const host::Variant& value) {
-    auto st = db_->Prepare(
-        "INSERT INTO params(macro, param, value) VALUES(?, ?, ?)"
-        " ON CONFLICT(macro, param) DO UPDATE SET value = excluded.value");
-    st.Bind(1, macro).Bind(2, param).Bind(3, ToJson(value).dump()).Run();
-}
-
 namespace {
+
+constexpr const char* kStoreParam =
+    "INSERT INTO params(macro, param, value) VALUES(?, ?, ?) ON CONFLICT(macro, param) DO UPDATE SET value = excluded.value";
 
 // Stored as it is already: the same kind and value (a zero keeps its sign; NaN is never the same).
 bool SameValue(const host::Variant& a, const host::Variant& b) {
@@ -27,6 +22,11 @@ bool SameValue(const host::Variant& a, const host::Variant& b) {
 }
 
 } // namespace
+
+void Document::StoreParam(host::ElementId macro, std::int32_t param, const host::Variant& value) {
+    auto st = db_->Prepare(kStoreParam);
+    st.Bind(1, macro).Bind(2, param).Bind(3, ToJson(value).dump()).Run();
+}
 
 void Document::StoreParams(host::ElementId macro,
                            const std::vector<std::pair<std::int16_t, host::Variant>>& values) {
@@ -52,9 +52,7 @@ void Document::StoreParams(host::ElementId macro,
     }
     if (changed.empty()) return;
     sql::Transaction tx(*db_);
-    auto st = db_->Prepare(
-        "INSERT INTO params(macro, param, value) VALUES(?, ?, ?)"
-        " ON CONFLICT(macro, param) DO UPDATE SET value = excluded.value");
+    auto st = db_->Prepare(kStoreParam);
     for (const auto* entry : changed) {
         st.Bind(1, macro).Bind(2, entry->first).Bind(3, ToJson(entry->second).dump()).Run();
         st.Reset();

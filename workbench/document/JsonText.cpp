@@ -8,7 +8,7 @@ namespace wb {
 
 namespace {
 
-void AppendNumberImpl(std::string& out, double value) {
+void AppendNumber(std::string& out, double value) {
     if (!std::isfinite(value)) {
         out += "null";  // as nlohmann writes it: JSON has no infinities
         return;
@@ -63,7 +63,7 @@ void Append(std::string& out, const nlohmann::json& value) {
     switch (value.type()) {
     case Type::null: out += "null"; return;
     case Type::boolean: out += value.get<bool>() ? "true" : "false"; return;
-    case Type::number_float: AppendNumberImpl(out, value.get<double>()); return;
+    case Type::number_float: AppendNumber(out, value.get<double>()); return;
     case Type::number_integer: AppendInteger(out, value.get<std::int64_t>()); return;
     case Type::number_unsigned: AppendInteger(out, value.get<std::uint64_t>()); return;
     case Type::string: AppendText(out, value.get_ref<const std::string&>()); return;
@@ -104,8 +104,6 @@ std::string JsonText(const nlohmann::json& value) {
     return out;
 }
 
-void AppendJsonText(std::string& out, const nlohmann::json& value) { Append(out, value); }
-void AppendJsonNumber(std::string& out, double value) { AppendNumberImpl(out, value); }
 void AppendJsonString(std::string& out, std::string_view text) { AppendText(out, text); }
 
 std::string& JsonArgs::Next() {
@@ -114,7 +112,7 @@ std::string& JsonArgs::Next() {
 }
 
 JsonArgs& JsonArgs::Add(double value) {
-    AppendNumberImpl(Next(), value);
+    AppendNumber(Next(), value);
     return *this;
 }
 
@@ -133,7 +131,7 @@ JsonArgs& JsonArgs::Add(const std::array<double, 3>& point) {
     out += '[';
     for (std::size_t i = 0; i < 3; ++i) {
         if (i) out += ',';
-        AppendNumberImpl(out, point[i]);
+        AppendNumber(out, point[i]);
     }
     out += ']';
     return *this;

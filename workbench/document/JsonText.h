@@ -14,8 +14,7 @@ namespace wb {
 // The same JSON as nlohmann's compact dump; numbers in their shortest exact form. Texts that are not plain
 // ASCII go through nlohmann's own writer, which checks their UTF-8.
 std::string JsonText(const nlohmann::json& value);
-void AppendJsonText(std::string& out, const nlohmann::json& value);
-void AppendJsonNumber(std::string& out, double value);
+// A JSON string of the text, added to out.
 void AppendJsonString(std::string& out, std::string_view text);
 
 // The arguments of one model-server call as a JSON array, written as they are added: no tree is built.
