@@ -102,7 +102,9 @@ TEST(ModifyFlow, SelectedStaircase) {
         host.document->SetPreSelection(r.selection);
         ManualCommand cmd(host);
         EXPECT_EQ(AccessPeer::GetSelectedStaircase(cmd.access()), r.expected);
-        if (r.expected) EXPECT_TRUE(host.document->PreSelection().empty());
+        if (r.expected) {
+            EXPECT_TRUE(host.document->PreSelection().empty());
+        }
     }
     // A Modify that finds no staircase ends at once, without a message and without a dialog.
     host.document->SetPreSelection(std::vector<wb::SelectionEntry>{{host.document->KindName(tube), tube}});

@@ -190,8 +190,9 @@ TEST(Generation, FailingHostCallsLeaveTheRestGenerated) {
         wb::FaultPlan::Instance().Clear();
         const auto after = host.Dump();
         EXPECT_EQ(ElementsOf(after, id, "CreateUserObject").size(), r.stepsExpected);
-        if (r.missing)
+        if (r.missing) {
             EXPECT_EQ(ElementsOf(after, id, r.missing).size() + 1, ElementsOf(before, id, r.missing).size());
+        }
         EXPECT_EQ(after["macros"][0]["record"]["version"], 3);
     }
 }
