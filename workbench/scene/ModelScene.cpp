@@ -1,0 +1,228 @@
+// Keeping the presentations in step with the document: per staircase fingerprints, per element redisplay.
+#include "workbench/scene/ModelScene.h"
+
+#include "workbench/geometry/ElementKinds.h"
+
+#include <BRepBndLib.hxx>
+#include <Geom_Axis2Placement.hxx>
+#include <Prs3d_LineAspect.hxx>
+#include <gp_Ax2.hxx>
+#include <nlohmann/json.hpp>
+
+namespace wb::scene {
+
+namespace {
+
+// Linear tolerance of the view's meshes: fine enough for a handrail, coarse enough for a hundred staircases.
+double DeflectionFor(const nlohmann::json& dump) { return dump.value("units", "metric") == "imperial" ? 0.02 : 0.5; }
+
+} // namespace
+
+ModelScene::ModelScene(Handle(AIS_InteractiveContext) context, std::shared_ptr<const Catalogs> catalogs)
+    : context_(std::move(context)), catalogs_(std::move(catalogs)) {}
+
+ModelScene::~ModelScene() { Clear(); }
+
+Handle(AIS_Shape) ModelScene::MakePresentation(const ElementShape& e) const {
+    Handle(AIS_Shape) p = new AIS_Shape(e.shape);
+    const auto rgb = geometry::KindColour(e.kind);
+    p->SetColor(Quantity_Color(rgb[0], rgb[1], rgb[2], Quantity_TOC_sRGB));
+    const auto& drawer = p->Attributes();
+    drawer->SetFaceBoundaryDraw(true);
+    drawer->SetFaceBoundaryAspect(new Prs3d_LineAspect(Quantity_NOC_GRAY20, Aspect_TOL_SOLID, 1.0));
+    // The same tolerance the worker meshed with, so the presentation takes that mesh as it is.
+    drawer->SetTypeOfDeflection(Aspect_TOD_ABSOLUTE);
+    drawer->SetMaximalChordialDeviation(deflection_);
+    p->SetDisplayMode(shaded_ ? AIS_Shaded : AIS_WireFrame);
+    return p;
+}
+
+SyncReport ModelScene::Sync(const nlohmann::json& dump) {
+    SyncReport report;
+    deflection_ = DeflectionFor(dump);
+    std::map<int, std::map<int, std::string>> fingerprints;
+    for (const auto& [macro, elements] : ElementsByMacro(dump)) {
+        auto& f = fingerprints[macro];
+        for (const auto& e : elements) f[e.value("id", 0)] = e.dump();
+    }
+    for (auto it = groups_.begin(); it != groups_.end();) {
+        if (fingerprints.count(it->first)) {
+            ++it;
+            continue;
+        }
+        RemoveGroup(it->second, report);
+        it = groups_.erase(it);
+    }
+    std::vector<int> changed;
+    for (const auto& [macro, records] : fingerprints) {
+        const auto g = groups_.find(macro);
+        if (g == groups_.end() || g->second.records != records) changed.push_back(macro);
+    }
+    if (changed.empty()) return report;
+    auto built = BuildStaircases(dump, changed, *catalogs_, deflection_);
+    for (auto& b : built) {
+        report.messages += b.messages;
+        report.rebuiltStaircases.push_back(b.macro);
+        const int macro = b.macro;
+        Replace(groups_[macro], fingerprints[macro], std::move(b), report);
+    }
+    return report;
+}
+
+void ModelScene::Replace(Group& group, const std::map<int, std::string>& records, StaircaseShapes built,
+                         SyncReport& report) {
+    // An element is redisplayed when its own record changed or a part its solid is cut or joined to did.
+    std::set<int> dirty;
+    for (const auto& [id, text] : records) {
+        const auto old = group.records.find(id);
+        if (old == group.records.end() || old->second != text) dirty.insert(id);
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& e : built.elements)
+            if (!dirty.count(e.id))
+                for (int p : e.partners)
+                    if (dirty.count(p)) {
+                        dirty.insert(e.id);
+                        grew = true;
+                        break;
+                    }
+    }
+
+    std::map<int, Shown> old;
+    for (auto& s : group.elements) old.emplace(s.id, std::move(s));
+    group.elements.clear();
+    for (const auto& e : built.elements) {
+        auto o = old.find(e.id);
+        if (o != old.end() && !dirty.count(e.id) && o->second.kind == e.kind) {
+            group.elements.push_back(std::move(o->second));
+            old.erase(o);
+            continue;
+        }
+        Shown s{e.id, e.kind, {}, {}};
+        if (o != old.end()) {
+            // The same presentation takes the new solid: a selection of it survives the regeneration.
+            s.presentation = o->second.presentation;
+            owners_.erase(s.presentation.get());
+            old.erase(o);
+            s.presentation->SetShape(e.shape);
+            const auto rgb = geometry::KindColour(e.kind);
+            s.presentation->SetColor(Quantity_Color(rgb[0], rgb[1], rgb[2], Quantity_TOC_sRGB));
+            context_->Redisplay(s.presentation, false);
+        } else {
+            s.presentation = MakePresentation(e);
+            context_->Display(s.presentation, shaded_ ? AIS_Shaded : AIS_WireFrame, 0, false);
+        }
+        owners_[s.presentation.get()] = {e.id, built.macro};
+        ++report.shownElements;
+        group.elements.push_back(std::move(s));
+    }
+    for (auto& [id, s] : old) {
+        owners_.erase(s.presentation.get());
+        context_->Remove(s.presentation, false);
+        ++report.removedElements;
+    }
+    for (auto& s : group.elements) {
+        const auto r = records.find(s.id);
+        s.record = r == records.end() ? std::string() : r->second;
+    }
+    group.records = records;
+}
+
+void ModelScene::RemoveGroup(Group& group, SyncReport& report) {
+    for (auto& s : group.elements) {
+        owners_.erase(s.presentation.get());
+        context_->Remove(s.presentation, false);
+        ++report.removedElements;
+    }
+    group.elements.clear();
+    group.records.clear();
+}
+
+void ModelScene::Clear() {
+    SyncReport ignored;
+    for (auto& [macro, group] : groups_) RemoveGroup(group, ignored);
+    groups_.clear();
+    owners_.clear();
+    if (!userAxes_.IsNull() && !context_.IsNull()) context_->Remove(userAxes_, false);
+    userAxes_.Nullify();
+}
+
+void ModelScene::ShowUserAxes(const std::array<double, 3>& x, const std::array<double, 3>& y, double size) {
+    const gp_Dir dx(x[0], x[1], x[2]);
+    const gp_Dir dy(y[0], y[1], y[2]);
+    Handle(Geom_Axis2Placement) placement = new Geom_Axis2Placement(gp_Ax2(gp::Origin(), dx.Crossed(dy), dx));
+    if (userAxes_.IsNull()) {
+        userAxes_ = new AIS_Trihedron(placement);
+        userAxes_->SetDatumDisplayMode(Prs3d_DM_WireFrame);
+        userAxes_->SetSize(size);
+        context_->Display(userAxes_, 0, -1, false);
+    } else {
+        userAxes_->SetComponent(placement);
+        userAxes_->SetSize(size);
+        context_->Redisplay(userAxes_, false);
+    }
+}
+
+void ModelScene::SetShaded(bool shaded) {
+    shaded_ = shaded;
+    for (auto& [macro, group] : groups_)
+        for (auto& s : group.elements) context_->SetDisplayMode(s.presentation, shaded ? AIS_Shaded : AIS_WireFrame, false);
+}
+
+std::optional<int> ModelScene::ElementOf(const Handle(AIS_InteractiveObject)& object) const {
+    const auto o = owners_.find(object.get());
+    if (o == owners_.end()) return std::nullopt;
+    return o->second.first;
+}
+
+std::optional<int> ModelScene::StaircaseOf(int element) const {
+    for (const auto& [macro, group] : groups_)
+        if (group.records.count(element)) return macro;
+    return std::nullopt;
+}
+
+Handle(AIS_Shape) ModelScene::Presentation(int element) const {
+    for (const auto& [macro, group] : groups_)
+        for (const auto& s : group.elements)
+            if (s.id == element) return s.presentation;
+    return {};
+}
+
+std::string ModelScene::KindOf(int element) const {
+    for (const auto& [macro, group] : groups_)
+        for (const auto& s : group.elements)
+            if (s.id == element) return s.kind;
+    return {};
+}
+
+std::vector<int> ModelScene::Staircases() const {
+    std::vector<int> out;
+    for (const auto& [macro, group] : groups_)
+        if (macro != 0) out.push_back(macro);
+    return out;
+}
+
+std::vector<int> ModelScene::ElementsOf(int staircase) const {
+    std::vector<int> out;
+    const auto g = groups_.find(staircase);
+    if (g != groups_.end())
+        for (const auto& s : g->second.elements) out.push_back(s.id);
+    return out;
+}
+
+std::size_t ModelScene::DisplayedCount() const {
+    std::size_t n = 0;
+    for (const auto& [macro, group] : groups_)
+        for (const auto& s : group.elements) n += context_->IsDisplayed(s.presentation) ? 1 : 0;
+    return n;
+}
+
+Bnd_Box ModelScene::Bounds() const {
+    Bnd_Box box;
+    for (const auto& [macro, group] : groups_)
+        for (const auto& s : group.elements) BRepBndLib::Add(s.presentation->Shape(), box, true);
+    return box;
+}
+
+} // namespace wb::scene

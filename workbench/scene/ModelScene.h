@@ -1,0 +1,85 @@
+// The document's elements as Open CASCADE presentations: one group per staircase, one shape per element,
+// coloured by kind; a sync rebuilds only the staircases whose elements changed and redisplays only those elements.
+#pragma once
+
+#include "workbench/catalogs/Catalogs.h"
+#include "workbench/scene/SolidBatch.h"
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_Shape.hxx>
+#include <AIS_Trihedron.hxx>
+#include <Bnd_Box.hxx>
+#include <nlohmann/json_fwd.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wb::scene {
+
+// What one sync did.
+struct SyncReport {
+    std::vector<int> rebuiltStaircases;
+    std::size_t shownElements = 0;    // presentations created or replaced
+    std::size_t removedElements = 0;
+    std::string messages;             // elements that could not be built
+};
+
+class ModelScene {
+public:
+    ModelScene(Handle(AIS_InteractiveContext) context, std::shared_ptr<const Catalogs> catalogs);
+    ~ModelScene();
+    ModelScene(const ModelScene&) = delete;
+    ModelScene& operator=(const ModelScene&) = delete;
+
+    // Brings the presentations to the state of the dump (wb::Dump of the whole document).
+    SyncReport Sync(const nlohmann::json& dump);
+    // Removes every presentation.
+    void Clear();
+
+    // The user axes drawn at the origin.
+    void ShowUserAxes(const std::array<double, 3>& x, const std::array<double, 3>& y, double size);
+
+    void SetShaded(bool shaded);
+    bool Shaded() const { return shaded_; }
+
+    // Element shown by a presentation; staircase (macro object id) of an element, 0 for a loose one.
+    std::optional<int> ElementOf(const Handle(AIS_InteractiveObject)& object) const;
+    std::optional<int> StaircaseOf(int element) const;
+    Handle(AIS_Shape) Presentation(int element) const;
+    std::string KindOf(int element) const;
+    std::vector<int> Staircases() const;
+    std::vector<int> ElementsOf(int staircase) const;  // creation order
+    std::size_t DisplayedCount() const;
+    Bnd_Box Bounds() const;
+    const Handle(AIS_InteractiveContext)& Context() const { return context_; }
+
+private:
+    struct Shown {
+        int id = 0;
+        std::string kind;
+        std::string record;  // the element's dump entry as text: a change of it means a rebuild
+        Handle(AIS_Shape) presentation;
+    };
+    struct Group {
+        std::map<int, std::string> records;  // id -> dump entry text, the staircase's fingerprint
+        std::vector<Shown> elements;
+    };
+
+    Handle(AIS_Shape) MakePresentation(const ElementShape& e) const;
+    void Replace(Group& group, const std::map<int, std::string>& records, StaircaseShapes built,
+                 SyncReport& report);
+    void RemoveGroup(Group& group, SyncReport& report);
+
+    Handle(AIS_InteractiveContext) context_;
+    std::shared_ptr<const Catalogs> catalogs_;
+    std::map<int, Group> groups_;
+    std::map<const AIS_InteractiveObject*, std::pair<int, int>> owners_;  // presentation -> (element, staircase)
+    Handle(AIS_Trihedron) userAxes_;
+    bool shaded_ = true;
+    double deflection_ = 0.5;
+};
+
+} // namespace wb::scene
