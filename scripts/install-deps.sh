@@ -13,6 +13,15 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# node and npm run the independent IFC reader of the export tests. Only what is missing is installed: where the
+# nodejs package already carries npm, Debian's npm package conflicts with it.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  NODE_SUDO=""
+  [ "$(id -u)" -eq 0 ] || NODE_SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $NODE_SUDO apt-get update -qq
+  command -v node >/dev/null 2>&1 || DEBIAN_FRONTEND=noninteractive $NODE_SUDO apt-get install -y -qq --no-install-recommends nodejs >/dev/null
+  command -v npm >/dev/null 2>&1 || DEBIAN_FRONTEND=noninteractive $NODE_SUDO apt-get install -y -qq --no-install-recommends npm >/dev/null
+fi
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

@@ -2,6 +2,7 @@
 #include "workbench/geometry/Export.h"
 
 #include "workbench/geometry/Exporters.h"
+#include "workbench/geometry/IfcExport.h"
 
 #include <Standard_Failure.hxx>
 
@@ -21,6 +22,7 @@ std::optional<ExportFormat> ParseExportFormat(std::string_view text) {
     if (t == "csv") return ExportFormat::Csv;
     if (t == "svg") return ExportFormat::Svg;
     if (t == "png") return ExportFormat::Png;
+    if (t == "ifc") return ExportFormat::Ifc;
     return std::nullopt;
 }
 
@@ -32,6 +34,7 @@ std::string_view ExportExtension(ExportFormat format) {
     case ExportFormat::Csv: return "csv";
     case ExportFormat::Svg: return "svg";
     case ExportFormat::Png: return "png";
+    case ExportFormat::Ifc: return "ifc";
     }
     return "";
 }
@@ -56,10 +59,6 @@ void ExportModel(const nlohmann::json& dump, const Catalogs& catalogs, ExportFor
                  std::ostream& messages) {
     using namespace geometry;
     try {
-        if (format == ExportFormat::Csv) {
-            WriteBom(ReadModelRecords(dump, messages), catalogs, out, messages);
-            return;
-        }
         const ModelSolids model = BuildModelSolids(dump, catalogs, messages);
         switch (format) {
         case ExportFormat::Step: WriteStep(model, out); break;
@@ -67,7 +66,8 @@ void ExportModel(const nlohmann::json& dump, const Catalogs& catalogs, ExportFor
         case ExportFormat::Stl: WriteStl(model, out); break;
         case ExportFormat::Svg: WriteSvg(model, catalogs, out); break;
         case ExportFormat::Png: WritePng(model, catalogs, out); break;
-        case ExportFormat::Csv: break;
+        case ExportFormat::Ifc: WriteIfc(model, dump, catalogs, out, messages); break;
+        case ExportFormat::Csv: WriteBom(model, catalogs, out, messages); break;
         }
     } catch (const Standard_Failure& ex) {
         throw std::runtime_error(std::string("export failed: ") + ex.GetMessageString());

@@ -1,4 +1,4 @@
-// Exports of a document dump: STEP, glTF binary, STL, bill of materials (CSV), drawings (SVG, PNG).
+// Exports of a document dump: STEP, glTF binary, STL, bill of materials (CSV), drawings (SVG, PNG), IFC.
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
@@ -11,9 +11,9 @@
 
 namespace wb {
 
-enum class ExportFormat { Step, Glb, Stl, Csv, Svg, Png };
+enum class ExportFormat { Step, Glb, Stl, Csv, Svg, Png, Ifc };
 
-// "step" (or "stp"), "glb", "stl", "csv", "svg", "png", in any letter case.
+// "step" (or "stp"), "glb", "stl", "csv", "svg", "png", "ifc", in any letter case.
 std::optional<ExportFormat> ParseExportFormat(std::string_view text);
 // The usual file extension, without the dot.
 std::string_view ExportExtension(ExportFormat format);
