@@ -45,6 +45,7 @@ bool ClHelko::OnApply() { return OnOK(); }
 
 std::int32_t ClHelko::OnGen() {
     Try([&] { Exchange(Use(utils), lObjId, pparam, -1); });
+    Try([&] { Use(State().objRailingConn).BoltsFromParams(); });
     Try([&] { GenerateStaircase(); });
     Try([&] { Exchange(Use(utils), lObjId, pparam, 0); });
     return 0;

@@ -81,13 +81,24 @@ void ClRailingConnection::UpdateRailingConn(std::int16_t& bFromdlg) {
         Try([&] { Use(*p).Sync(fromControl); });
 }
 
+// As a Modify's dialog does: the stored bolt text first, then the chosen diameter and grade over it.
+void ClRailingConnection::BoltsFromParams() {
+    std::string text;
+    Try([&] { text = Use(ctRailingBoltParam).Value().ToText(); });
+    std::int32_t owner = 0;
+    Try([&] { owner = Helko().lObjId; });
+    Try([&] { Use(railingBolts).Init(nullptr, nullptr, text, State().objModelServer, owner, 0, -11); });
+    Try([&] { Use(railingBolts).Diameter(Number(ctRailingBoltsDiam)); });
+    Try([&] { Use(railingBolts).Grade(Use(ctRailingBoltsGrade).Value().ToText()); });
+}
+
 void ClRailingConnection::GeneratePlates() {
     arrIdPlates.clear();
     std::int16_t last = -1;
     Try([&] { last = Railing().GetNumOfPosts(); });
     if (last < 0) return;
     arrIdPlates.assign(static_cast<std::size_t>(last) + 1, 0);
-    for (std::int16_t k = 0; k <= last; ++k) {
+    for (int k = 0; k <= last; ++k) {
         host::OptPoint P, V;
         Try([&] { P = Railing().GetInsPost(k); });
         Try([&] { V = Railing().GetVecPost(k); });
@@ -126,7 +137,7 @@ void ClRailingConnection::WeldPlates() {
     Try([&] { D = PostDepth(); });
     std::int16_t last = -1;
     Try([&] { last = Railing().GetNumOfPosts(); });
-    for (std::int16_t k = 0; k <= last; ++k) {
+    for (int k = 0; k <= last; ++k) {
         const std::int32_t plate = k < static_cast<int>(arrIdPlates.size()) ? arrIdPlates[k] : 0;
         std::int32_t post = 0;
         Try([&] { post = Railing().GetIdPost(k); });

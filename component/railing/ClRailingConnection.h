@@ -20,6 +20,8 @@ public:
 
     void GenerateRailingConn();
     void UpdateRailingConn(std::int16_t& bFromdlg);
+    // Without a dialog nobody hands the bolt selector the staircase's bolts: it takes them from the parameters.
+    void BoltsFromParams();
 
 private:
     void GeneratePlates();
