@@ -7,7 +7,7 @@
 #include "component/model/ClHelko.h"
 #include "component/railing/ClRailing.h"
 #include "component/railing/ClRailingConnection.h"
-#include "workbench/app/HostRunner.h"
+#include "workbench/commands/HostRunner.h"
 #include "workbench/document/Document.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // A real workbench for component tests: a temporary SQLite document, the shipped catalogs and the loaded module.
 #pragma once
 
-#include "workbench/app/HostRunner.h"
+#include "workbench/commands/HostRunner.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/Dump.h"
 

@@ -171,7 +171,7 @@ TEST(Activation, VisibleDialogIsBroughtForward) {
     TestHost host;
     ManualCommand cmd(host, true);
     ui::FrmHelko().Show(false);
-    if (!ui::FrmHelko().Visible()) GTEST_SKIP() << "needs the staircase dialog";
+    ASSERT_TRUE(ui::FrmHelko().Visible()) << "the staircase dialog did not open";
     auto command = NewCreate();
     FaultGuard faults("");
     command->QuorAMacro_Activate();
@@ -210,7 +210,7 @@ TEST(RunCmd, Indexes) {
 
     ui::FrmHelko().SetControlValue("cboStepDatabase", host::Variant("Checker plate treads (mm)"));
     ui::FrmHelko().SetControlValue("cboStepName", host::Variant("CP 900 / 22.5"));
-    if (ui::FrmHelko().ControlText("cboStepName").empty()) GTEST_SKIP() << "needs the staircase dialog";
+    ASSERT_FALSE(ui::FrmHelko().ControlText("cboStepName").empty()) << "the staircase dialog has no step selected";
 
     std::int32_t apply = 1;
     command->QuorAMacro_RunCmd(apply, tolp, mirv);

@@ -176,7 +176,7 @@ TEST(ConnectionRecord, OlderRecordsReadByModify) {
         host.runner->RunAdvanced("StrHelko4.StrHelkoModify");
         if (!State().bFrmHelkoLoaded) {
             CloseCommand();
-            GTEST_SKIP() << "needs the staircase dialog to stay open";
+            FAIL() << "the staircase dialog did not stay open";
         }
         auto& h = *State().objHelko;
         EXPECT_EQ(h.ctLevLastStep->Value().ToBool(), r.lastStepOn);

@@ -2,7 +2,7 @@
 #include "TestHost.h"
 
 #include "component/host/Host.h"
-#include "workbench/app/DialogScript.h"
+#include "workbench/commands/DialogScript.h"
 #include "workbench/document/FaultPlan.h"
 #include "workbench/modelserver/ModelFactories.h"
 

@@ -1,16 +1,19 @@
-// helko: create, modify, update, list, dump and export spiral staircases in SQLite documents.
-#include "workbench/app/Commands.h"
+// helko: create, modify, update, delete, list, dump and export spiral staircases in SQLite documents.
+#include "workbench/app/CommandLine.h"
+#include "workbench/app/TerminalPrompt.h"
+#include "workbench/commands/Commands.h"
+#include "workbench/commands/PointText.h"
 
 #include <CLI/CLI.hpp>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
-#include <iostream>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Qt and fontconfig keep caches until exit; leak reports of those would drown the program's own output.
@@ -27,52 +30,79 @@ void EnsureRuntimeFolder() {
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
     if (!ec) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
 }
+
+// Options as the command line gives them, before they become the service's typed options.
+struct DialogArgs {
+    std::vector<std::string> assignments;
+    bool apply = false, advanced = false, gui = false;
+    std::optional<std::string> welds;
+
+    wb::commands::DialogDriving Driving() const { return {assignments, apply, advanced, gui}; }
+    std::optional<bool> Welds() const {
+        if (!welds) return std::nullopt;
+        return *welds == "on";
+    }
+};
+
+wb::UnitSystem Units(const std::string& text) {
+    return text == "imperial" ? wb::UnitSystem::Imperial : wb::UnitSystem::Metric;
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    using namespace wb::app;
+    using namespace wb;
+    namespace cmd = wb::commands;
     EnsureRuntimeFolder();
     CLI::App cli{"helko - parametric spiral staircases for structural steel detailing"};
     cli.require_subcommand(1);
+    cli.set_version_flag("--version", cmd::VersionText());
     // A bad command line is one line on standard error, like every other failure of the program.
     cli.failure_message([](const CLI::App*, const CLI::Error& e) { return "helko: " + std::string(e.what()) + " (see helko --help)\n"; });
 
-    NewOptions newOpts;
+    std::filesystem::path newDoc;
+    std::string newUnits = "metric";
     auto* cmdNew = cli.add_subcommand("new", "Make an empty document");
-    cmdNew->add_option("DOC", newOpts.document, "Document file to create")->required();
-    cmdNew->add_option("--units", newOpts.units, "metric or imperial")->check(CLI::IsMember({"metric", "imperial"}));
+    cmdNew->add_option("DOC", newDoc, "Document file to create")->required();
+    cmdNew->add_option("--units", newUnits, "metric or imperial")->check(CLI::IsMember({"metric", "imperial"}));
 
-    CreateOptions createOpts;
+    std::filesystem::path createDoc;
+    std::optional<std::string> lower, upper, ucsX, ucsY, createUnits;
+    DialogArgs createArgs;
     auto* cmdCreate = cli.add_subcommand("create", "Create a staircase through its dialog");
-    cmdCreate->add_option("DOC", createOpts.document, "Document (created when missing)")->required();
-    cmdCreate->add_option("--lower", createOpts.lower, "Insertion point on the lower level X,Y,Z");
-    cmdCreate->add_option("--upper", createOpts.upper, "Point on the upper level X,Y,Z");
-    cmdCreate->add_option("--ucs-x", createOpts.ucsX, "x axis of the drawing's user coordinate system X,Y,Z");
-    cmdCreate->add_option("--ucs-y", createOpts.ucsY, "y axis of the drawing's user coordinate system X,Y,Z");
-    cmdCreate->add_option("--units", createOpts.units, "unit system of a new document")
+    cmdCreate->add_option("DOC", createDoc, "Document (created when missing)")->required();
+    cmdCreate->add_option("--lower", lower, "Insertion point on the lower level X,Y,Z");
+    cmdCreate->add_option("--upper", upper, "Point on the upper level X,Y,Z");
+    cmdCreate->add_option("--ucs-x", ucsX, "x axis of the drawing's user coordinate system X,Y,Z");
+    cmdCreate->add_option("--ucs-y", ucsY, "y axis of the drawing's user coordinate system X,Y,Z");
+    cmdCreate->add_option("--units", createUnits, "unit system of a new document")
         ->check(CLI::IsMember({"metric", "imperial"}));
 
-    ModifyOptions modifyOpts;
+    std::filesystem::path modifyDoc;
+    std::int32_t select = 0;
+    DialogArgs modifyArgs;
     auto* cmdModify = cli.add_subcommand("modify", "Modify a staircase through its dialog");
-    cmdModify->add_option("DOC", modifyOpts.document, "Document")->required()->check(CLI::ExistingFile);
-    cmdModify->add_option("--select", modifyOpts.select, "Id of the staircase")->required();
+    cmdModify->add_option("DOC", modifyDoc, "Document")->required()->check(CLI::ExistingFile);
+    cmdModify->add_option("--select", select, "Id of the staircase")->required();
 
-    for (auto [cmd, opts] : {std::pair<CLI::App*, DialogOptions*>{cmdCreate, &createOpts}, {cmdModify, &modifyOpts}}) {
-        cmd->add_option("--set", opts->assignments, "Type VALUE into control NAME (FrmRailing.NAME for the connection dialog)");
-        cmd->add_flag("--apply", opts->apply, "Press Apply, then Close, instead of OK");
-        cmd->add_flag("--advanced", opts->advanced, "Run under the advanced macro protocol (modeless dialog)");
-        cmd->add_flag("--gui", opts->gui, "Show the dialog on the display for a person to use");
+    for (auto [c, a] : {std::pair<CLI::App*, DialogArgs*>{cmdCreate, &createArgs}, {cmdModify, &modifyArgs}}) {
+        c->add_option("--set", a->assignments, "Type VALUE into control NAME (FrmRailing.NAME for the connection dialog)");
+        c->add_flag("--apply", a->apply, "Press Apply, then Close, instead of OK");
+        c->add_flag("--advanced", a->advanced, "Run under the advanced macro protocol (modeless dialog)");
+        c->add_flag("--gui", a->gui, "Show the dialog on the display for a person to use");
+        c->add_option("--welds", a->welds, "Generate connecting welds")->check(CLI::IsMember({"on", "off"}));
     }
-    cmdCreate->add_option("--welds", createOpts.welds, "Generate connecting welds")->check(CLI::IsMember({"on", "off"}));
-    cmdModify->add_option("--welds", modifyOpts.welds, "Generate connecting welds")->check(CLI::IsMember({"on", "off"}));
 
-    UpdateOptions updateOpts;
+    std::filesystem::path updateDoc;
+    std::optional<std::int32_t> updateObject, updateMode;
+    bool updateAll = false;
     auto* cmdUpdate = cli.add_subcommand("update", "Regenerate staircases from their stored values");
-    cmdUpdate->add_option("DOC", updateOpts.document, "Document")->required()->check(CLI::ExistingFile);
-    auto* objectOpt = cmdUpdate->add_option("--object", updateOpts.object, "Id of the staircase");
-    auto* allOpt = cmdUpdate->add_flag("--all", updateOpts.all, "Every staircase of the document");
+    cmdUpdate->add_option("DOC", updateDoc, "Document")->required()->check(CLI::ExistingFile);
+    auto* objectOpt = cmdUpdate->add_option("--object", updateObject, "Id of the staircase");
+    auto* allOpt = cmdUpdate->add_flag("--all", updateAll, "Every staircase of the document");
     objectOpt->excludes(allOpt);
-    cmdUpdate->add_option("--mode", updateOpts.mode, "Generation mode (1 = with welds)");
+    cmdUpdate->add_option("--mode", updateMode,
+                          "0 without welds, 1 with welds; by default each staircase's own last mode")
+        ->check(CLI::IsMember({0, 1}));
 
     std::filesystem::path listDoc;
     auto* cmdList = cli.add_subcommand("list", "One line per staircase");
@@ -84,12 +114,19 @@ int main(int argc, char** argv) {
     cmdDump->add_option("DOC", dumpDoc, "Document")->required()->check(CLI::ExistingFile);
     cmdDump->add_option("--object", dumpObject, "Only this staircase");
 
-    ExportOptions exportOpts;
+    cmd::ExportOptions exportOpts;
+    std::filesystem::path exportDoc;
     auto* cmdExport = cli.add_subcommand("export", "Write solids, a bill of materials or drawings");
-    cmdExport->add_option("DOC", exportOpts.document, "Document")->required()->check(CLI::ExistingFile);
+    cmdExport->add_option("DOC", exportDoc, "Document")->required()->check(CLI::ExistingFile);
     cmdExport->add_option("--format", exportOpts.format, "step, glb, stl, csv, svg or png")->required();
     cmdExport->add_option("--out", exportOpts.out, "Output file")->required();
-    cmdExport->add_option("--object", exportOpts.object, "Only this staircase");
+    cmdExport->add_option("--object", exportOpts.staircase, "Only this staircase");
+
+    std::filesystem::path deleteDoc;
+    std::int32_t deleteObject = 0;
+    auto* cmdDelete = cli.add_subcommand("delete", "Delete a staircase with all its elements");
+    cmdDelete->add_option("DOC", deleteDoc, "Document")->required()->check(CLI::ExistingFile);
+    cmdDelete->add_option("--object", deleteObject, "Id of the staircase")->required();
 
     try {
         cli.parse(argc, argv);
@@ -97,20 +134,57 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
 
+    auto feedback = app::TerminalFeedback(false);
+    auto finish = [&](const cmd::Result& r) { return app::ExitCode(r.outcome); };
     try {
-        if (*cmdNew) return RunNew(newOpts);
-        if (*cmdCreate) return RunCreate(createOpts);
-        if (*cmdModify) return RunModify(modifyOpts);
+        if (*cmdNew) return finish(cmd::New({newDoc, Units(newUnits)}, feedback));
+        if (*cmdCreate) {
+            cmd::CreateOptions o;
+            o.document.file = createDoc;
+            if (lower) o.points.push_back(ParsePoint(*lower));
+            if (upper) o.points.push_back(ParsePoint(*upper));
+            if (ucsX.has_value() != ucsY.has_value()) throw std::invalid_argument("give both --ucs-x and --ucs-y");
+            if (ucsX) o.ucs = std::pair{ParsePoint(*ucsX), ParsePoint(*ucsY)};
+            if (createUnits) o.units = Units(*createUnits);
+            o.ask = app::TerminalPointSource();
+            o.welds = createArgs.Welds();
+            o.dialog = createArgs.Driving();
+            return finish(cmd::Create(o, feedback));
+        }
+        if (*cmdModify) {
+            cmd::ModifyOptions o;
+            o.document.file = modifyDoc;
+            o.staircase = select;
+            o.welds = modifyArgs.Welds();
+            o.dialog = modifyArgs.Driving();
+            return finish(cmd::Modify(o, feedback));
+        }
         if (*cmdUpdate) {
-            if (!updateOpts.all && !updateOpts.object) {
+            if (!updateAll && !updateObject) {
                 std::cerr << "helko update: give --object ID or --all\n";
                 return 2;
             }
-            return RunUpdate(updateOpts);
+            const auto r = cmd::Update({{updateDoc, {}}, updateObject, updateMode}, app::TerminalFeedback(updateAll));
+            if (updateAll && isatty(STDERR_FILENO) && r.outcome != cmd::Outcome::Refused && !r.updated.empty())
+                std::cerr << "updated " << r.updated.size() << " of " << r.updated.size() + r.failed.size()
+                          << " staircases\n";
+            return finish(r);
         }
-        if (*cmdList) return RunList(listDoc);
-        if (*cmdDump) return RunDump(dumpDoc, dumpObject);
-        if (*cmdExport) return RunExport(exportOpts);
+        if (*cmdList) {
+            const auto r = cmd::List({listDoc, {}}, feedback);
+            for (const auto& s : r.staircases) std::cout << s.line << '\n';
+            return finish(r);
+        }
+        if (*cmdDump) {
+            const auto r = cmd::Dump({dumpDoc, {}}, dumpObject, feedback);
+            if (r.ok()) std::cout << r.model.dump(2) << '\n';
+            return finish(r);
+        }
+        if (*cmdExport) {
+            exportOpts.document.file = exportDoc;
+            return finish(cmd::Export(exportOpts, feedback));
+        }
+        if (*cmdDelete) return finish(cmd::Delete({{deleteDoc, {}}, deleteObject}, feedback));
     } catch (const std::exception& e) {
         std::cerr << "helko: " << e.what() << '\n';
         return 2;

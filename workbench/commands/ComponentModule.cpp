@@ -1,5 +1,5 @@
 // Loading libStrHelko4 with dlopen and creating its objects by ProgID.
-#include "workbench/app/HostRunner.h"
+#include "workbench/commands/HostRunner.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The dialog script: finding forms and controls, typing values, answering message boxes.
-#include "workbench/app/DialogScript.h"
+#include "workbench/commands/DialogScript.h"
 
 #include <QAbstractButton>
 #include <QApplication>

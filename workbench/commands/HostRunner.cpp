@@ -1,5 +1,5 @@
 // Running the component's commands under the plain and the advanced macro protocol.
-#include "workbench/app/HostRunner.h"
+#include "workbench/commands/HostRunner.h"
 
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/document/Document.h"

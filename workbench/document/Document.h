@@ -27,6 +27,7 @@ class Transaction;
 }
 
 struct ElementStaging;
+class DocumentLock;
 
 class Document : public std::enable_shared_from_this<Document> {
 public:
@@ -36,7 +37,10 @@ public:
                                             std::shared_ptr<const Catalogs> catalogs);
     static std::shared_ptr<Document> Create(const std::filesystem::path& file, UnitSystem units);
     // An existing document; a foreign, damaged or newer file throws DocumentError and is left as it was.
-    static std::shared_ptr<Document> Open(const std::filesystem::path& file);
+    // Readers share a document with other readers and work on read-only files; a writer waits until it has the
+    // document to itself. Either gives up with the "in use" line after DocumentLock::kPatience.
+    enum class Access { Read, Write };
+    static std::shared_ptr<Document> Open(const std::filesystem::path& file, Access access = Access::Write);
     // For tests: a private in-memory document; without catalogs it has no profiles and no families.
     static std::shared_ptr<Document> CreateInMemory(UnitSystem units, std::shared_ptr<const Catalogs> catalogs = {});
     ~Document();
@@ -95,6 +99,8 @@ public:
     std::vector<host::ElementId> RecordedElements(host::ElementId macro);
     void ForgetRecording(host::ElementId macro);  // the recorded order starts anew (a regeneration pass)
     void DeleteElement(host::ElementId id);
+    // Removes a macro object with its elements, stored values and stored objects, all or nothing.
+    void DeleteMacro(host::ElementId id);
 
     // Stored parameter values of a macro object, kind preserved.
     void StoreParam(host::ElementId macro, std::int32_t param, const host::Variant& value);
@@ -102,6 +108,9 @@ public:
     void StoreParams(host::ElementId macro, const std::vector<std::pair<std::int16_t, host::Variant>>& values);
     std::optional<host::Variant> StoredParam(host::ElementId macro, std::int32_t param);
     std::map<std::int32_t, host::Variant> StoredParams(host::ElementId macro);
+    std::map<std::int32_t, std::string> StoredParamTexts(host::ElementId macro);  // as written, unread
+    // Elements that belong to no macro object, in creation order.
+    std::vector<host::ElementId> StrayElements();
 
     // Stored objects: numbered or text-keyed sections of numbered fields, per kind and object.
     StoredSections ReadStoredObject(std::int32_t kind, host::ElementId object);
@@ -142,11 +151,30 @@ public:
         bool open_ = true;
     };
 
+    // One whole command as one transaction: its generations, the values stored after them and its log entry
+    // reach the file together on Commit; any other way out (a refusal, an exception, the process dying) leaves
+    // the file as it was before the command.
+    class CommandTransaction {
+    public:
+        explicit CommandTransaction(Document& document);
+        ~CommandTransaction();
+        CommandTransaction(const CommandTransaction&) = delete;
+        CommandTransaction& operator=(const CommandTransaction&) = delete;
+        void Commit();
+
+    private:
+        Document& document_;
+        std::unique_ptr<sql::Transaction> transaction_;
+        std::vector<CommandEntry> unwrittenBefore_;
+        bool open_ = true;
+    };
+
     // Low level, for the generation transaction and the model server's own multi-step changes.
     sql::Connection& Db() { return *db_; }
 
 private:
     Document(std::unique_ptr<sql::Connection> db, std::filesystem::path path, UnitSystem units);
+    static std::shared_ptr<Document> OpenForReading(const std::filesystem::path& file);
     static std::shared_ptr<Document> Initialise(std::unique_ptr<sql::Connection> db, std::filesystem::path path,
                                                 UnitSystem units, std::shared_ptr<const Catalogs> catalogs);
     void WriteProfile(const Profile& profile, bool loaded, bool keepLoadedFlag);
@@ -159,11 +187,17 @@ private:
     std::string MetaValue(const std::string& key);
     void SetMetaValue(const std::string& key, const std::string& value);
 
+    std::unique_ptr<DocumentLock> lock_;  // declared first: released after the connection has closed the file
     std::unique_ptr<sql::Connection> db_;
     std::filesystem::path path_;
     UnitSystem units_;
     std::unique_ptr<ElementStaging> staging_;
     std::vector<CommandEntry> unwrittenCommands_;
+    // A reader removes the empty -wal and -shm files its look left beside the document, when it is the last.
+    struct ReaderTidy {
+        bool hadWal = false, hadShm = false;
+    };
+    std::optional<ReaderTidy> readerTidy_;
     bool openCommandsInFile_ = true;  // until the file has been asked
 };
 

@@ -1,0 +1,50 @@
+// Standard streams and exit codes for the helko program.
+#include "workbench/app/CommandLine.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+
+namespace wb::app {
+
+commands::Feedback TerminalFeedback(bool showProgress) {
+    using Kind = commands::Message::Kind;
+    // A message in the middle of a progress line starts on a line of its own.
+    auto progressOpen = std::make_shared<bool>(false);
+    auto endProgressLine = [progressOpen] {
+        if (*progressOpen) std::cerr << '\n';
+        *progressOpen = false;
+    };
+    commands::Feedback feedback;
+    feedback.message = [endProgressLine](const commands::Message& m) {
+        switch (m.kind) {
+        case Kind::Output: endProgressLine(); std::cerr << m.text << '\n'; break;
+        case Kind::Dialog: endProgressLine(); std::cerr << "message: " << m.text << '\n'; break;
+        case Kind::Error: endProgressLine(); std::cerr << "helko: " << m.text << '\n'; break;
+        case Kind::Note: std::cout << m.text << '\n'; break;
+        }
+    };
+    if (showProgress && isatty(STDERR_FILENO)) {
+        feedback.progress = [progressOpen](std::size_t done, std::size_t total, const std::string& what) {
+            if (done < total)
+                std::cerr << "\rupdating " << what << " (" << done + 1 << " of " << total << ")" << std::flush;
+            else
+                std::cerr << '\r' << std::string(72, ' ') << '\r' << std::flush;
+            *progressOpen = done < total;
+        };
+    }
+    return feedback;
+}
+
+int ExitCode(commands::Outcome outcome) {
+    switch (outcome) {
+    case commands::Outcome::Done: return 0;
+    case commands::Outcome::Failed: return 1;
+    case commands::Outcome::Refused: return 2;
+    case commands::Outcome::Partial: return 3;
+    }
+    return 2;
+}
+
+} // namespace wb::app

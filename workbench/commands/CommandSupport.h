@@ -1,0 +1,52 @@
+// What every command shares: its messages gathered into the result, failures turned into a refusal,
+// the document it works on, the Qt application its dialogs need.
+#pragma once
+
+#include "workbench/commands/Commands.h"
+
+#include <exception>
+#include <memory>
+
+namespace wb::commands {
+
+// Passes messages on to the caller's feedback and keeps them in the result.
+class Reporter {
+public:
+    Reporter(const Feedback& feedback, Result& result) : feedback_(feedback), result_(result) {}
+    void Say(Message::Kind kind, const std::string& text) {
+        Message m{kind, text};
+        result_.messages.push_back(m);
+        if (feedback_.message) feedback_.message(m);
+    }
+    void Error(const std::string& text) { Say(Message::Kind::Error, text); }
+    void Progress(std::size_t done, std::size_t total, const std::string& what) {
+        if (feedback_.progress) feedback_.progress(done, total, what);
+    }
+    // Ends the command with this outcome and one line saying why.
+    void Fail(Outcome outcome, const std::string& text) {
+        result_.outcome = outcome;
+        Error(text);
+    }
+
+private:
+    const Feedback& feedback_;
+    Result& result_;
+};
+
+// Runs the body; an exception becomes a refusal whose one line is the exception's text.
+template <class Body>
+void Guarded(Reporter& reporter, Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        reporter.Fail(Outcome::Refused, e.what());
+    }
+}
+
+// The caller's open document, else the file opened (throws DocumentError when it cannot be).
+std::shared_ptr<Document> OpenDocument(const DocumentRef& ref);
+
+// One Qt application per process; offscreen unless a person is to see the dialogs.
+void EnsureApplication(bool person);
+
+} // namespace wb::commands

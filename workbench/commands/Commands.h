@@ -1,0 +1,120 @@
+// The helko commands as plain calls: typed options in, typed results and messages out. The helko program, the
+// window, the tests and the benchmarks all run commands through these.
+#pragma once
+
+#include "component/host/Geometry.h"
+#include "workbench/commands/CommandResult.h"
+#include "workbench/catalogs/Catalogs.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wb {
+class Document;
+}
+
+namespace wb::commands {
+
+// The document a command works on: a file it opens and closes itself, or one the caller holds open.
+struct DocumentRef {
+    std::filesystem::path file;
+    std::shared_ptr<Document> open;
+};
+
+// Answers a point prompt of the component; empty when the person cancels.
+using PointSource = std::function<host::OptPoint(const std::string& prompt)>;
+
+// How the staircase dialog is driven.
+struct DialogDriving {
+    std::vector<std::string> assignments;  // NAME=VALUE typed into the controls, in order
+    bool apply = false;                    // Apply, then Close, instead of OK
+    bool advanced = false;                 // advanced macro protocol (modeless dialog)
+    bool person = false;                   // a person uses the dialog on the display; typed values still go first
+};
+
+struct NewOptions {
+    std::filesystem::path file;
+    UnitSystem units = UnitSystem::Metric;
+};
+Result New(const NewOptions&, const Feedback& = {});
+
+struct CreateOptions {
+    DocumentRef document;                      // a missing file is created with `units`
+    std::vector<host::Point> points;           // answers to the point prompts, in order
+    PointSource ask;                           // asked when the given points run out; none = cancel
+    std::optional<std::pair<host::Vector, host::Vector>> ucs;  // the drawing's user axes, set first
+    UnitSystem units = UnitSystem::Metric;
+    std::optional<bool> welds;
+    DialogDriving dialog;
+};
+struct ModifyOptions {
+    DocumentRef document;
+    host::ElementId staircase = 0;  // or any element of it (pre-selection)
+    std::optional<bool> welds;
+    DialogDriving dialog;
+};
+Result Create(const CreateOptions&, const Feedback& = {});
+Result Modify(const ModifyOptions&, const Feedback& = {});
+
+struct UpdateOptions {
+    DocumentRef document;
+    std::optional<host::ElementId> staircase;  // none: every staircase of the document
+    std::optional<std::int32_t> mode;          // none: the weld mode each staircase was last generated with
+};
+struct UpdateResult : Result {
+    std::vector<host::ElementId> updated, failed;
+};
+UpdateResult Update(const UpdateOptions&, const Feedback& = {});
+
+// One staircase as helko list shows it.
+struct StaircaseSummary {
+    host::ElementId id = 0;
+    host::Point position{};
+    std::string levelDifference, steps, rotation;  // stored values as text
+    bool left = false, railing = false;
+    std::string line;                              // the whole line helko list prints
+};
+struct ListResult : Result {
+    std::vector<StaircaseSummary> staircases;
+};
+ListResult List(const DocumentRef&, const Feedback& = {});
+
+struct DumpResult : Result {
+    nlohmann::json model;
+};
+DumpResult Dump(const DocumentRef&, std::optional<host::ElementId> staircase, const Feedback& = {});
+
+struct ExportOptions {
+    DocumentRef document;
+    std::string format;  // step, glb, stl, csv, svg, png
+    std::filesystem::path out;
+    std::optional<host::ElementId> staircase;
+};
+struct ExportResult : Result {
+    std::filesystem::path written;
+    std::size_t skipped = 0;  // elements left out
+};
+ExportResult Export(const ExportOptions&, const Feedback& = {});
+
+struct DeleteOptions {
+    DocumentRef document;
+    host::ElementId staircase = 0;
+};
+Result Delete(const DeleteOptions&, const Feedback& = {});
+
+struct UserAxesOptions {
+    DocumentRef document;
+    host::Vector x{1, 0, 0}, y{0, 1, 0};
+};
+Result SetUserAxes(const UserAxesOptions&, const Feedback& = {});
+
+// The program's version, as helko --version prints it.
+std::string VersionText();
+
+} // namespace wb::commands

@@ -1,0 +1,95 @@
+// Create and Modify: the component's dialog commands, run through the loaded module and driven by a script
+// or by a person.
+#include "workbench/commands/CommandSupport.h"
+#include "workbench/commands/DialogScript.h"
+#include "workbench/commands/HostRunner.h"
+#include "workbench/common/ServiceFactories.h"
+#include "workbench/document/Document.h"
+
+#include <deque>
+#include <filesystem>
+
+namespace wb::commands {
+
+namespace {
+
+// The session's message output goes to the command's reporter.
+std::shared_ptr<Session> CommandSession(std::shared_ptr<Document> document, Reporter& reporter,
+                                        std::optional<bool> welds) {
+    auto session = HostRunner::MakeSession(std::move(document));
+    session->output = [&reporter](const std::string& text) {
+        if (!text.empty()) reporter.Say(Message::Kind::Output, text);
+    };
+    if (welds) session->weldsWanted = *welds;
+    InstallManagerDialogs(session);
+    return session;
+}
+
+// Runs Create or Modify with the dialog script; the outcome says whether anything was generated.
+void RunDialogCommand(HostRunner& runner, const std::string& progId, const DialogDriving& d, Reporter& reporter) {
+    std::vector<ControlAssignment> assignments;
+    for (const auto& text : d.assignments) assignments.push_back(ParseAssignment(text));
+    const bool scripted = !d.person || !assignments.empty();
+    const FinalButton button = d.person ? FinalButton::None : (d.apply ? FinalButton::ApplyAndClose : FinalButton::OK);
+    DialogScript script(std::move(assignments), button,
+                        [&reporter](const std::string& text) { reporter.Say(Message::Kind::Dialog, text); });
+    if (scripted) script.Start();
+
+    const auto before = runner.session->generationsFinished;
+    if (d.advanced) {
+        runner.RunAdvanced(progId);
+        runner.RunEventLoopUntilFinished();
+    } else {
+        runner.RunPlain(progId);
+    }
+    if (!script.error().empty())
+        reporter.Fail(Outcome::Failed, script.error() + "; nothing was generated");
+    else if (runner.session->generationsFinished == before)
+        reporter.Fail(Outcome::Failed, "nothing was generated");
+}
+
+} // namespace
+
+Result Create(const CreateOptions& o, const Feedback& feedback) {
+    Result result;
+    Reporter reporter(feedback, result);
+    Guarded(reporter, [&] {
+        EnsureApplication(o.dialog.person);
+        std::shared_ptr<Document> document = o.document.open;
+        if (!document)
+            document = std::filesystem::exists(o.document.file) ? Document::Open(o.document.file)
+                                                                : Document::Create(o.document.file, o.units);
+        if (o.ucs) document->SetUcsAxes(o.ucs->first, o.ucs->second);
+        auto session = CommandSession(document, reporter, o.welds);
+        auto given = std::make_shared<std::deque<host::Point>>(o.points.begin(), o.points.end());
+        session->pointSource = [given, ask = o.ask](const std::string& prompt) -> host::OptPoint {
+            if (!given->empty()) {
+                const auto p = given->front();
+                given->pop_front();
+                return p;
+            }
+            return ask ? ask(prompt) : std::nullopt;
+        };
+        HostRunner runner(session);
+        RunDialogCommand(runner, "StrHelko4.StrHelkoCreate", o.dialog, reporter);
+    });
+    return result;
+}
+
+Result Modify(const ModifyOptions& o, const Feedback& feedback) {
+    Result result;
+    Reporter reporter(feedback, result);
+    Guarded(reporter, [&] {
+        EnsureApplication(o.dialog.person);
+        auto document = OpenDocument(o.document);
+        document->SetPreSelection(std::vector<host::ElementId>{o.staircase});
+        auto session = CommandSession(document, reporter, o.welds);
+        HostRunner runner(session);
+        RunDialogCommand(runner, "StrHelko4.StrHelkoModify", o.dialog, reporter);
+        if (result.outcome != Outcome::Done && runner.session->generationsFinished == 0)
+            reporter.Error("is " + std::to_string(o.staircase) + " a staircase of this document? (helko list shows them)");
+    });
+    return result;
+}
+
+} // namespace wb::commands

@@ -1,0 +1,69 @@
+// Export: solids, bill of materials and drawings of the document's staircases, written safely.
+#include "workbench/commands/CommandSupport.h"
+#include "workbench/commands/OutputFile.h"
+#include "workbench/catalogs/Catalogs.h"
+#include "workbench/document/Document.h"
+#include "workbench/document/Dump.h"
+
+#ifdef HELKO_HAVE_GEOMETRY
+#include "workbench/geometry/Export.h"
+#endif
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace wb::commands {
+
+namespace {
+// The export names each element it leaves out on a line "element ID skipped: why" (or "has no quantities").
+std::size_t CountSkipped(const std::string& messages, Reporter& reporter) {
+    std::set<long> skipped;
+    std::istringstream lines(messages);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        reporter.Say(Message::Kind::Output, line);
+        if (line.rfind("element ", 0) != 0) continue;
+        const bool left = line.find(" skipped") != std::string::npos || line.find("has no quantities") != std::string::npos;
+        if (left) skipped.insert(std::strtol(line.c_str() + 8, nullptr, 10));
+    }
+    return skipped.size();
+}
+} // namespace
+
+ExportResult Export(const ExportOptions& o, const Feedback& feedback) {
+    ExportResult result;
+    Reporter reporter(feedback, result);
+    Guarded(reporter, [&] {
+#ifdef HELKO_HAVE_GEOMETRY
+        const auto format = ParseExportFormat(o.format);
+        if (!format) throw std::invalid_argument("unknown format '" + o.format + "' (step, glb, stl, csv, svg or png)");
+        const auto document = OpenDocument(o.document);
+        const auto file = document->Path();
+        OutputFile output(o.out, {file, file.string() + "-wal", file.string() + "-shm", file.string() + "-journal"});
+        const auto dump = wb::Dump(*document, o.staircase);
+        if (dump["elements"].empty()) {
+            reporter.Fail(Outcome::Failed, std::string("nothing to export") + (o.staircase ? " for that staircase" : ""));
+            return;
+        }
+        const auto catalogs = Catalogs::Load(Catalogs::DefaultDataDir());
+        std::ostringstream messages;
+        ExportModel(dump, *catalogs, *format, output.stream(), messages);
+        output.Commit();
+        result.written = o.out;
+        result.skipped = CountSkipped(messages.str(), reporter);
+        reporter.Say(Message::Kind::Note, "wrote " + o.out.string());
+        if (result.skipped > 0) {
+            result.outcome = Outcome::Partial;
+            reporter.Error(std::to_string(result.skipped) + (result.skipped == 1 ? " element was" : " elements were") +
+                           " left out of " + o.out.string());
+        }
+#else
+        throw std::runtime_error("this build has no geometry; exports are not available");
+#endif
+    });
+    return result;
+}
+
+} // namespace wb::commands
