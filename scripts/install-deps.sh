@@ -8,6 +8,7 @@ PACKAGES=(
   libeigen3-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  libqt6opengl6-dev libgl1-mesa-dri
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
