@@ -130,6 +130,28 @@ TEST_F(CommandsService, UpdateKeepsEachStaircasesWeldModeUnlessTold) {
     EXPECT_EQ(CountKind(cmd::Dump({doc, {}}, id).model, "CreateBolts"), CountKind(created, "CreateBolts"));
 }
 
+TEST_F(CommandsService, ControlsListWhatSetCanNameWithRangesAndEntries) {
+    const auto r = cmd::Controls({wb::UnitSystem::Metric, "FrmHelko"});
+    ASSERT_EQ(r.outcome, cmd::Outcome::Done);
+    auto find = [&](const std::string& name) {
+        for (const auto& c : r.controls)
+            if (c.name == name) return c;
+        ADD_FAILURE() << name << " not listed";
+        return cmd::ControlInfo{};
+    };
+    EXPECT_EQ(find("txtStepNumber").kind, "text box");
+    EXPECT_EQ(find("chkGenRailing").kind, "check box");
+    EXPECT_EQ(find("txtBasePlateWidth").unit, "mm");
+    EXPECT_NE(find("txtBasePlateWidth").range.find("> 0"), std::string::npos);
+    const auto databases = find("cboStepDatabase").entries;
+    EXPECT_NE(std::find(databases.begin(), databases.end(), find("cboStepDatabase").value), databases.end());
+
+    const auto railing = Run({"controls", "--form", "FrmRailing", "--units", "imperial"});
+    EXPECT_EQ(railing.code, 0) << railing.err;
+    EXPECT_NE(railing.out.find("txtPlateLength  text box"), std::string::npos) << railing.out;
+    EXPECT_NE(railing.out.find(" in"), std::string::npos) << "imperial lengths are in inches";
+}
+
 std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -178,7 +200,7 @@ TEST_F(CommandsService, AnExportThatLeavesElementsOutSaysSoAndExitsThree) {
     const auto out = ws.Path("s.step");
     const auto r = Run({"export", doc, "--format", "step", "--out", out});
     EXPECT_EQ(r.code, 3) << r.err;
-    EXPECT_NE(r.err.find("1 element was left out"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("left out of " + out), std::string::npos) << r.err;  // the tube, and the weld that needed it
     EXPECT_TRUE(fs::exists(out)) << "the rest is still written";
 }
 

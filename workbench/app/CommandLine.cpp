@@ -37,6 +37,18 @@ commands::Feedback TerminalFeedback(bool showProgress) {
     return feedback;
 }
 
+std::string ControlLine(const commands::ControlInfo& c) {
+    std::string line = c.name + "  " + c.kind + "  \"" + c.value + "\"";
+    if (!c.unit.empty()) line += " " + c.unit;
+    if (!c.range.empty()) line += "  " + c.range;
+    if (!c.entries.empty()) {
+        line += "  one of:";
+        for (std::size_t i = 0; i < c.entries.size(); ++i) line += (i ? " | " : " ") + c.entries[i];
+    }
+    if (!c.enabled) line += "  (switched off)";
+    return line;
+}
+
 int ExitCode(commands::Outcome outcome) {
     switch (outcome) {
     case commands::Outcome::Done: return 0;

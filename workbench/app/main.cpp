@@ -3,6 +3,9 @@
 #include "workbench/app/TerminalPrompt.h"
 #include "workbench/commands/Commands.h"
 #include "workbench/commands/PointText.h"
+#ifdef HELKO_HAVE_STUDIO
+#include "workbench/studio/Studio.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -128,6 +131,21 @@ int main(int argc, char** argv) {
     cmdDelete->add_option("DOC", deleteDoc, "Document")->required()->check(CLI::ExistingFile);
     cmdDelete->add_option("--object", deleteObject, "Id of the staircase")->required();
 
+    std::string controlsUnits = "metric", controlsForm = "FrmHelko";
+    auto* cmdControls = cli.add_subcommand("controls", "The dialog's controls, what they take and what a new staircase gets");
+    cmdControls->add_option("--units", controlsUnits, "metric or imperial")->check(CLI::IsMember({"metric", "imperial"}));
+    cmdControls->add_option("--form", controlsForm, "FrmHelko or FrmRailing (the railing connection dialog)")
+        ->check(CLI::IsMember({"FrmHelko", "FrmRailing"}));
+
+#ifdef HELKO_HAVE_STUDIO
+    wb::studio::StudioOptions guiOpts;
+    auto* cmdGui = cli.add_subcommand("gui", "Open the workbench window (with --screenshot: render it to a PNG and exit)");
+    cmdGui->add_option("DOC", guiOpts.document, "Document")->check(CLI::ExistingFile);
+    cmdGui->add_option("--screenshot", guiOpts.screenshot, "Write the window into this PNG file and exit");
+    cmdGui->add_option("--view", guiOpts.view, "iso, top, front or right")->check(CLI::IsMember({"iso", "top", "front", "right"}));
+    cmdGui->add_option("--size", guiOpts.size, "Window size WIDTHxHEIGHT (1280x800)");
+#endif
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -184,7 +202,15 @@ int main(int argc, char** argv) {
             exportOpts.document.file = exportDoc;
             return finish(cmd::Export(exportOpts, feedback));
         }
+#ifdef HELKO_HAVE_STUDIO
+        if (*cmdGui) return wb::studio::RunStudio(guiOpts, std::cerr);
+#endif
         if (*cmdDelete) return finish(cmd::Delete({{deleteDoc, {}}, deleteObject}, feedback));
+        if (*cmdControls) {
+            const auto r = cmd::Controls({Units(controlsUnits), controlsForm}, feedback);
+            for (const auto& c : r.controls) std::cout << app::ControlLine(c) << '\n';
+            return finish(r);
+        }
     } catch (const std::exception& e) {
         std::cerr << "helko: " << e.what() << '\n';
         return 2;

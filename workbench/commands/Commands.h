@@ -114,6 +114,25 @@ struct UserAxesOptions {
 };
 Result SetUserAxes(const UserAxesOptions&, const Feedback& = {});
 
+// The dialog's controls as a new staircase would meet them: what --set NAME=VALUE can name.
+struct ControlsOptions {
+    UnitSystem units = UnitSystem::Metric;
+    std::string form = "FrmHelko";  // or FrmRailing
+};
+struct ControlInfo {
+    std::string name;
+    std::string kind;                  // text box, list, editable list, check box, option button
+    std::string value;                 // as a new staircase takes it (check boxes and options: 1 or 0)
+    std::string range;                 // ">= 1 and <= 32767", empty when unbounded
+    std::string unit;                  // the length unit label, empty for counts and angles without one
+    std::vector<std::string> entries;  // a list's entries
+    bool enabled = true;
+};
+struct ControlsResult : Result {
+    std::vector<ControlInfo> controls;
+};
+ControlsResult Controls(const ControlsOptions&, const Feedback& = {});
+
 // The program's version, as helko --version prints it.
 std::string VersionText();
 

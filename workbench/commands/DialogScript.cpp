@@ -141,6 +141,7 @@ void DialogScript::Run(QWidget* helko) {
         if (!button) throw std::runtime_error(std::string("the dialog has no button ") + name);
         button->click();
     };
+    if (onOpen_) onOpen_(helko);
     try {
         for (const auto& a : assignments_) {
             QWidget* form = a.form == "FrmHelko" ? helko : FindForm(a.form);
@@ -165,6 +166,8 @@ void DialogScript::Run(QWidget* helko) {
                 if (error_.empty()) error_ = "the staircase dialog did not accept the values";
                 if (auto* close = form->findChild<QAbstractButton*>("btnClose")) close->click();
             });
+        } else if (finalButton_ == FinalButton::Close) {
+            clickButton(helko, "btnClose");
         } else if (finalButton_ == FinalButton::ApplyAndClose) {
             clickButton(helko, "btnApply");
             // Apply may be posted to the host: close once the posted command has run.

@@ -19,7 +19,7 @@ struct ControlAssignment {
 // Parses "txtStepNumber=16" or "FrmRailing.txtPlateLength=180"; throws std::invalid_argument on a malformed text.
 ControlAssignment ParseAssignment(const std::string& text);
 
-enum class FinalButton { None, OK, ApplyAndClose };
+enum class FinalButton { None, OK, ApplyAndClose, Close };  // Close leaves without generating
 
 class DialogScript {
 public:
@@ -30,6 +30,9 @@ public:
     // Watches the event loop: once the staircase dialog is visible it types the values and presses the button.
     // Message boxes that appear meanwhile are answered and their text reported.
     void Start();
+
+    // Called with the staircase dialog once it is open, before any value is typed.
+    void OnOpen(std::function<void(QWidget* helko)> look) { onOpen_ = std::move(look); }
 
     bool done() const { return done_; }
     // The first error (unknown control, refused value, dialog that would not close); empty when all went well.
@@ -47,6 +50,7 @@ private:
     std::vector<ControlAssignment> assignments_;
     FinalButton finalButton_;
     std::function<void(const std::string&)> report_;
+    std::function<void(QWidget*)> onOpen_;
     bool started_ = false;
     bool done_ = false;
     std::string error_;

@@ -3,6 +3,7 @@
 
 #include "workbench/common/ControlAccess.h"
 #include "workbench/common/NumberText.h"
+#include "workbench/catalogs/ModelRange.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/document/FaultPlan.h"
 
@@ -43,7 +44,14 @@ double NumberOf(const Variant& v) {
 
 bool IsWhole(double n) { return n == std::trunc(n); }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+// A value echoed in a message is cut to what a person reads on one line.
+std::string Quoted(const std::string& s) {
+    constexpr std::size_t kShown = 60;
+    if (s.size() <= kShown) return "\"" + s + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return "\"" + s.substr(0, cut) + "...\" (" + std::to_string(s.size()) + " characters)";
+}
 
 } // namespace
 
@@ -109,12 +117,14 @@ void WbParamCtrl::SetMin(double limit, bool inclusive, bool active) {
     Fault("ParamCtrl.SetMin");
     if (!std::isfinite(limit)) throw HostError(host::errInvalidArgument, "Invalid limit");
     min_ = {limit, inclusive, active};
+    PublishRange();
 }
 
 void WbParamCtrl::SetMax(double limit, bool inclusive, bool active) {
     Fault("ParamCtrl.SetMax");
     if (!std::isfinite(limit)) throw HostError(host::errInvalidArgument, "Invalid limit");
     max_ = {limit, inclusive, active};
+    PublishRange();
 }
 
 std::string WbParamCtrl::NumberProblem(double number, Type type) const {
@@ -122,6 +132,11 @@ std::string WbParamCtrl::NumberProblem(double number, Type type) const {
     if (type == Type::Whole) {
         if (!IsWhole(number)) return n + " is not a whole number";
         if (number < -32768.0 || number > 32767.0) return n + " is out of range";
+    }
+    // No length in a model goes beyond the model's range, whatever limits its dialog sets.
+    if (const auto range = ModelRangeOf(unitLabel_); range && std::fabs(number) > *range) {
+        const std::string limit = FormatFixed(*range, -1);
+        return n + " is outside the model's range -" + limit + " to " + limit + " " + unitLabel_;
     }
     if (min_.active) {
         const std::string limit = FormatFixed(min_.value, -1);
@@ -260,6 +275,16 @@ void WbParamCtrl::Attach(QWidget* control, std::int16_t decimals, const std::str
     unitLabel_ = unitLabel;
     id_ = id;
     attached_ = true;
+    PublishRange();
+}
+
+void WbParamCtrl::PublishRange() const {
+    if (!control_) return;
+    std::string range;
+    if (min_.active) range += (min_.inclusive ? ">= " : "> ") + FormatFixed(min_.value, -1);
+    if (max_.active) range += (range.empty() ? "" : " and ") + std::string(max_.inclusive ? "<= " : "< ") + FormatFixed(max_.value, -1);
+    control_->setProperty("helkoRange", QString::fromStdString(range));
+    control_->setProperty("helkoUnit", QString::fromStdString(unitLabel_ == "***" ? std::string() : unitLabel_));
 }
 
 void WbParamCtrl::Register(const Variant& defaultValue, const std::string& unitLabel, std::int16_t id) {

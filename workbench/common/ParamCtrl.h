@@ -59,6 +59,8 @@ private:
     bool ListValid(bool report);
     std::string Name() const;
     void Report(bool report, const std::string& problem) const;
+    // Shows the limits on the bound control (property "helkoRange"), for helko controls and tooltips.
+    void PublishRange() const;
 
     std::shared_ptr<Session> session_;
     host::Variant value_;
