@@ -24,6 +24,11 @@ std::shared_ptr<Document> OpenDocument(const DocumentRef& ref) {
     return Document::Open(ref.file);
 }
 
+std::shared_ptr<Document> OpenDocumentForReading(const DocumentRef& ref) {
+    if (ref.open) return ref.open;
+    return Document::Open(ref.file, Document::Access::Read);
+}
+
 void EnsureApplication(bool person) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     if (!person && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

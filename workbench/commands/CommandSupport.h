@@ -45,6 +45,8 @@ void Guarded(Reporter& reporter, Body&& body) {
 
 // The caller's open document, else the file opened (throws DocumentError when it cannot be).
 std::shared_ptr<Document> OpenDocument(const DocumentRef& ref);
+// For commands that only read: beside other readers, and on read-only files.
+std::shared_ptr<Document> OpenDocumentForReading(const DocumentRef& ref);
 
 // One Qt application per process; offscreen unless a person is to see the dialogs.
 void EnsureApplication(bool person);

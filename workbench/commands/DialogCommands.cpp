@@ -59,6 +59,8 @@ Result Create(const CreateOptions& o, const Feedback& feedback) {
         if (!document)
             document = std::filesystem::exists(o.document.file) ? Document::Open(o.document.file)
                                                                 : Document::Create(o.document.file, o.units);
+        // A command that generates nothing leaves the file as it was, without even a log entry.
+        Document::CommandTransaction command(*document);
         if (o.ucs) document->SetUcsAxes(o.ucs->first, o.ucs->second);
         auto session = CommandSession(document, reporter, o.welds);
         auto given = std::make_shared<std::deque<host::Point>>(o.points.begin(), o.points.end());
@@ -72,6 +74,7 @@ Result Create(const CreateOptions& o, const Feedback& feedback) {
         };
         HostRunner runner(session);
         RunDialogCommand(runner, "StrHelko4.StrHelkoCreate", o.dialog, reporter);
+        if (session->generationsFinished > 0) command.Commit();
     });
     return result;
 }
@@ -82,10 +85,12 @@ Result Modify(const ModifyOptions& o, const Feedback& feedback) {
     Guarded(reporter, [&] {
         EnsureApplication(o.dialog.person);
         auto document = OpenDocument(o.document);
+        Document::CommandTransaction command(*document);
         document->SetPreSelection(std::vector<host::ElementId>{o.staircase});
         auto session = CommandSession(document, reporter, o.welds);
         HostRunner runner(session);
         RunDialogCommand(runner, "StrHelko4.StrHelkoModify", o.dialog, reporter);
+        if (session->generationsFinished > 0) command.Commit();
         if (result.outcome != Outcome::Done && runner.session->generationsFinished == 0)
             reporter.Error("is " + std::to_string(o.staircase) + " a staircase of this document? (helko list shows them)");
     });

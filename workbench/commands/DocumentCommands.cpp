@@ -46,7 +46,7 @@ ListResult List(const DocumentRef& ref, const Feedback& feedback) {
     ListResult result;
     Reporter reporter(feedback, result);
     Guarded(reporter, [&] {
-        const auto document = OpenDocument(ref);
+        const auto document = OpenDocumentForReading(ref);
         const bool imperial = document->Units() == UnitSystem::Imperial;
         const char* unit = imperial ? "in" : "mm";
         const int decimals = imperial ? 2 : 0;
@@ -69,6 +69,9 @@ ListResult List(const DocumentRef& ref, const Feedback& feedback) {
             s.line = line;
             result.staircases.push_back(std::move(s));
         }
+        if (const auto stray = document->StrayElements(); !stray.empty())
+            reporter.Say(Message::Kind::Output, std::to_string(stray.size()) + (stray.size() == 1 ? " element belongs" : " elements belong") +
+                                                    " to no staircase (helko dump lists them under strayElements)");
     });
     return result;
 }
@@ -77,7 +80,7 @@ DumpResult Dump(const DocumentRef& ref, std::optional<host::ElementId> staircase
     DumpResult result;
     Reporter reporter(feedback, result);
     Guarded(reporter, [&] {
-        const auto document = OpenDocument(ref);
+        const auto document = OpenDocumentForReading(ref);
         result.model = wb::Dump(*document, staircase);
     });
     return result;

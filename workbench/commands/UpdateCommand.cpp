@@ -3,12 +3,22 @@
 #include "workbench/commands/CommandSupport.h"
 #include "workbench/commands/HostRunner.h"
 #include "workbench/document/Document.h"
+#include "workbench/document/StaircaseCheck.h"
 
 namespace wb::commands {
 
 namespace {
 constexpr std::int32_t kConnectionRecordKind = 5;  // the stored object that keeps a staircase's points
 constexpr const char* kWeldModeSection = "104";
+
+// Names the values that took defaults, a few at a time: a record from before the railing lacks two dozen.
+std::string DefaultedText(host::ElementId staircase, const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 4;
+    std::string text = "staircase " + std::to_string(staircase) + ": not stored, so the default was used for ";
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) text += (i ? ", " : "") + names[i];
+    if (names.size() > kNamed) text += " and " + std::to_string(names.size() - kNamed) + " more";
+    return text;
+}
 
 // The weld mode of the staircase's last generation; a staircase without one had the host's default, welds.
 std::int32_t StoredWeldMode(Document& document, host::ElementId staircase) {
@@ -51,14 +61,25 @@ UpdateResult Update(const UpdateOptions& o, const Feedback& feedback) {
         HostRunner runner(session);
         for (std::size_t i = 0; i < ids.size(); ++i) {
             reporter.Progress(i, ids.size(), "staircase " + std::to_string(ids[i]));
+            // The host's look before it hands a staircase over: one it cannot be rebuilt from stays as it is.
+            const auto check = CheckStaircase(*document, ids[i]);
+            if (check.refusal) {
+                reporter.Error(*check.refusal);
+                result.failed.push_back(ids[i]);
+                continue;
+            }
+            if (!check.defaulted.empty()) reporter.Say(Message::Kind::Output, DefaultedText(ids[i], check.defaulted));
             const std::int32_t mode = o.mode ? *o.mode : StoredWeldMode(*document, ids[i]);
             session->updateRequest = UpdateRequestData{ids[i], mode};
             const auto before = session->generationsFinished;
+            // One staircase, one transaction: its elements and the values stored after them, or nothing.
+            Document::CommandTransaction command(*document);
             runner.RunPlain("StrHelko4.StrHelkoUpdate");
             if (session->generationsFinished == before) {
                 reporter.Error("staircase " + std::to_string(ids[i]) + " was not regenerated");
                 result.failed.push_back(ids[i]);
             } else {
+                command.Commit();
                 result.updated.push_back(ids[i]);
             }
         }

@@ -1,10 +1,14 @@
 // Document lifetime (create, open, in memory) and its drawing state: variables, user axes, pre-selection, commands.
 #include "workbench/document/Document.h"
 
+#include "workbench/document/DocumentLock.h"
 #include "workbench/document/ElementStaging.h"
 #include "workbench/document/Schema.h"
 #include "workbench/document/Sqlite.h"
 #include "workbench/document/VariantJson.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -34,6 +38,15 @@ Document::~Document() {
         WriteCommandLog(true);  // a command still running when the document closes stays in the log, open
     } catch (...) {
     }
+    if (!readerTidy_ || path_.empty()) return;
+    db_.reset();
+    if (!lock_ || !lock_->Alone()) return;  // other readers still use the files
+    std::error_code ec;
+    const fs::path wal(path_.string() + "-wal"), shm(path_.string() + "-shm");
+    if (!readerTidy_->hadWal && fs::exists(wal, ec) && fs::file_size(wal, ec) == 0) {
+        fs::remove(wal, ec);
+        if (!readerTidy_->hadShm) fs::remove(shm, ec);
+    }
 }
 
 std::shared_ptr<Document> Document::Initialise(std::unique_ptr<sql::Connection> db, fs::path path, UnitSystem units,
@@ -61,11 +74,14 @@ std::shared_ptr<Document> Document::Create(const fs::path& file, UnitSystem unit
         throw DocumentError(file.string() + ": already exists; a new document never overwrites a file");
     auto db = std::make_unique<sql::Connection>(file.string(), sql::Connection::Mode::Create);
     try {
+        auto lock = std::make_unique<DocumentLock>(file, DocumentLock::Kind::Exclusive, DocumentLock::kPatience);
         // One program works on a document at a time; holding the lock also spares a lock per statement.
         db->Execute("PRAGMA locking_mode = EXCLUSIVE");
         db->Execute("PRAGMA journal_mode = WAL");
         db->Execute("PRAGMA synchronous = FULL");
-        return Initialise(std::move(db), file, units, std::move(catalogs));
+        auto doc = Initialise(std::move(db), file, units, std::move(catalogs));
+        doc->lock_ = std::move(lock);
+        return doc;
     } catch (...) {
         db.reset();
         RemoveDatabaseFiles(file);  // a half-made document is worse than none
@@ -78,12 +94,38 @@ std::shared_ptr<Document> Document::CreateInMemory(UnitSystem units, std::shared
     return Initialise(std::move(db), {}, units, std::move(catalogs));
 }
 
-std::shared_ptr<Document> Document::Open(const fs::path& file) {
+namespace {
+
+// A writer on a file it may not change would fail at its first write with the library's words. A file without
+// any write permission counts as read-only even for a user the system would let write it.
+void RefuseReadOnly(const fs::path& file) {
+    const std::string name = file.string();
+    struct stat st {};
+    const bool marked = ::stat(name.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (marked || ::access(name.c_str(), W_OK) != 0)
+        throw DocumentError(name + ": read-only document; it can be listed, dumped and exported, not changed");
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK) != 0)
+        throw DocumentError(name + ": the document's folder is read-only; it can be listed, dumped and exported, not changed");
+}
+
+UnitSystem UnitsOf(const std::string& name, const std::string& units) {
+    if (units == "imperial") return UnitSystem::Imperial;
+    if (units == "metric") return UnitSystem::Metric;
+    throw DocumentError(name + ": damaged helko document (unit system '" + units + "')");
+}
+
+} // namespace
+
+std::shared_ptr<Document> Document::Open(const fs::path& file, Access access) {
     const std::string name = file.string();
     std::error_code ec;
     const auto status = fs::status(file, ec);
     if (!fs::exists(status)) throw DocumentError(name + ": no such document");
     if (!fs::is_regular_file(status)) throw DocumentError(name + ": not a document file");
+    if (access == Access::Read) return OpenForReading(file);
+    RefuseReadOnly(file);
+    auto lock = std::make_unique<DocumentLock>(file, DocumentLock::Kind::Exclusive, DocumentLock::kPatience);
     {
         // The signature is checked on a read-only connection: nothing is written to a file that fails it.
         // A read-only look at a file in WAL mode leaves empty -wal and -shm files behind; they go again.
@@ -105,16 +147,48 @@ std::shared_ptr<Document> Document::Open(const fs::path& file) {
         tidy();
     }
     auto db = std::make_unique<sql::Connection>(name, sql::Connection::Mode::ReadWrite);
-    db->Execute("PRAGMA foreign_keys = ON");
-    db->Execute("PRAGMA locking_mode = EXCLUSIVE");  // as for a new document
-    db->Execute("PRAGMA journal_mode = WAL");
-    db->Execute("PRAGMA synchronous = FULL");
+    try {
+        db->Execute("PRAGMA foreign_keys = ON");
+        // The writer has the document to itself (its lock above), so SQLite's own lock is held throughout too:
+        // no lock round trip per statement.
+        db->Execute("PRAGMA locking_mode = EXCLUSIVE");
+        db->Execute("PRAGMA journal_mode = WAL");
+        db->Execute("PRAGMA synchronous = FULL");
+    } catch (const DocumentError& e) {
+        const std::string why = e.what();
+        if (why.find("locked") != std::string::npos || why.find("busy") != std::string::npos)
+            throw DocumentError(name + ": in use by another program; close it there and try again");
+        throw DocumentError(name + ": damaged helko document (" + why + ")");
+    }
     std::shared_ptr<Document> doc(new Document(std::move(db), file, UnitSystem::Metric));
-    const std::string units = doc->MetaValue("units");
-    if (units == "imperial")
-        doc->units_ = UnitSystem::Imperial;
-    else if (units != "metric")
-        throw DocumentError(name + ": damaged helko document (unit system '" + units + "')");
+    doc->lock_ = std::move(lock);
+    doc->units_ = UnitsOf(name, doc->MetaValue("units"));
+    return doc;
+}
+
+// A reader never writes: it works on read-only files and beside other readers. Where the folder does not let
+// it make the write-ahead log's index, a file without a log is read as unchanging.
+std::shared_ptr<Document> Document::OpenForReading(const fs::path& file) {
+    const std::string name = file.string();
+    auto lock = std::make_unique<DocumentLock>(file, DocumentLock::Kind::Shared, DocumentLock::kPatience);
+    std::error_code ec;
+    const fs::path wal(name + "-wal"), shm(name + "-shm");
+    ReaderTidy tidy{fs::exists(wal, ec), fs::exists(shm, ec)};
+    std::unique_ptr<sql::Connection> db;
+    try {
+        db = std::make_unique<sql::Connection>(name, sql::Connection::Mode::ReadOnly);
+        schema::Check(*db, file);
+    } catch (const DocumentError&) {
+        db.reset();
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        if (tidy.hadWal || ::access(folder.c_str(), W_OK) == 0) throw;
+        db = std::make_unique<sql::Connection>(name, sql::Connection::Mode::Unchanging);
+        schema::Check(*db, file);
+    }
+    std::shared_ptr<Document> doc(new Document(std::move(db), file, UnitSystem::Metric));
+    doc->lock_ = std::move(lock);
+    doc->readerTidy_ = tidy;
+    doc->units_ = UnitsOf(name, doc->MetaValue("units"));
     return doc;
 }
 

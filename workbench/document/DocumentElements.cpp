@@ -25,6 +25,17 @@ ElementText ReadElementText(const sql::Statement& st) {
     return e;
 }
 
+// A damaged record is named by where it lives, not by the parser's words.
+nlohmann::json ParseRecordPart(const ElementText& t, const std::string& text, const char* part) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception&) {
+        throw DocumentError("damaged helko document: elements table, " +
+                            (t.macro != 0 ? "staircase " + std::to_string(t.macro) : std::string("no staircase")) +
+                            ", element " + std::to_string(t.id) + ": its " + part + " cannot be read");
+    }
+}
+
 // The element as created: its arguments read back, its later changes left out.
 ElementRecord Created(const ElementText& t) {
     ElementRecord e;
@@ -34,13 +45,13 @@ ElementRecord Created(const ElementText& t) {
     e.recorded = t.recorded;
     e.op = t.op;
     e.target = t.target;
-    e.args = nlohmann::json::parse(t.args);
+    e.args = ParseRecordPart(t, t.args, "arguments");
     return e;
 }
 
 ElementRecord Parsed(const ElementText& t) {
     ElementRecord e = Created(t);
-    e.changes = nlohmann::json::parse(t.changes);
+    e.changes = ParseRecordPart(t, t.changes, "list of changes");
     return e;
 }
 
@@ -303,6 +314,14 @@ void Document::DeleteElement(host::ElementId id) {
     }
     auto st = db_->Prepare("DELETE FROM objects WHERE id = ? AND kind = 'element'");
     st.Bind(1, id).Run();
+}
+
+std::vector<host::ElementId> Document::StrayElements() {
+    WriteStaged();
+    std::vector<host::ElementId> out;
+    auto st = db_->Prepare("SELECT id FROM elements WHERE macro IS NULL ORDER BY seq");
+    while (st.Step()) out.push_back(static_cast<host::ElementId>(st.Int(0)));
+    return out;
 }
 
 } // namespace wb

@@ -121,4 +121,28 @@ void Document::Step::Commit() {
         if (--staging->stepDepth == 0) staging->undo.clear();
 }
 
+Document::CommandTransaction::CommandTransaction(Document& document)
+    : document_(document),
+      transaction_(std::make_unique<sql::Transaction>(document.Db())),
+      unwrittenBefore_(document.unwrittenCommands_) {}
+
+Document::CommandTransaction::~CommandTransaction() {
+    if (!open_) return;
+    try {
+        document_.DropStaged();
+        transaction_.reset();  // rolls back
+    } catch (...) {
+    }
+    // The command's log entry goes with its writes; entries written inside wait in memory again.
+    document_.unwrittenCommands_ = std::move(unwrittenBefore_);
+    document_.openCommandsInFile_ = true;
+}
+
+void Document::CommandTransaction::Commit() {
+    if (!open_) return;
+    document_.WriteCommandLog(false);
+    transaction_->Commit();
+    open_ = false;
+}
+
 } // namespace wb

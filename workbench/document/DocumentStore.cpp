@@ -60,18 +60,41 @@ void Document::StoreParams(host::ElementId macro,
     tx.Commit();
 }
 
+namespace {
+// A damaged value is named by where it lives, not by the parser's words.
+host::Variant ReadStoredValue(host::ElementId macro, std::int32_t param, std::string_view text) {
+    try {
+        return FromJsonText(text);
+    } catch (const nlohmann::json::exception&) {
+        throw DocumentError("damaged helko document: params table, staircase " + std::to_string(macro) +
+                            ", parameter " + std::to_string(param) + ": the stored value cannot be read");
+    }
+}
+} // namespace
+
 std::optional<host::Variant> Document::StoredParam(host::ElementId macro, std::int32_t param) {
     auto st = db_->Prepare("SELECT value FROM params WHERE macro = ? AND param = ?");
     st.Bind(1, macro).Bind(2, param);
     if (!st.Step()) return std::nullopt;
-    return FromJsonText(st.Text(0));
+    return ReadStoredValue(macro, param, st.Text(0));
 }
 
 std::map<std::int32_t, host::Variant> Document::StoredParams(host::ElementId macro) {
     std::map<std::int32_t, host::Variant> out;
     auto st = db_->Prepare("SELECT param, value FROM params WHERE macro = ? ORDER BY param");
     st.Bind(1, macro);
-    while (st.Step()) out[static_cast<std::int32_t>(st.Int(0))] = FromJsonText(st.Text(1));
+    while (st.Step()) {
+        const auto param = static_cast<std::int32_t>(st.Int(0));
+        out[param] = ReadStoredValue(macro, param, st.Text(1));
+    }
+    return out;
+}
+
+std::map<std::int32_t, std::string> Document::StoredParamTexts(host::ElementId macro) {
+    std::map<std::int32_t, std::string> out;
+    auto st = db_->Prepare("SELECT param, value FROM params WHERE macro = ? ORDER BY param");
+    st.Bind(1, macro);
+    while (st.Step()) out[static_cast<std::int32_t>(st.Int(0))] = st.Text(1);
     return out;
 }
 

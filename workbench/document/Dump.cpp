@@ -74,6 +74,11 @@ nlohmann::json Dump(Document& doc, std::optional<host::ElementId> object) {
         CollectProfiles(e, profileNames);
     }
     out["elements"] = elements;
+    // Elements of no staircase are damage (or a staircase removed under them): shown, so they can be found.
+    if (!object) {
+        const auto stray = doc.StrayElements();
+        if (!stray.empty()) out["strayElements"] = stray;
+    }
 
     nlohmann::json profiles = nlohmann::json::object();
     for (const auto& name : profileNames) {

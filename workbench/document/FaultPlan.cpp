@@ -3,6 +3,7 @@
 
 #include "component/host/HostError.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -22,18 +23,22 @@ void FaultPlan::Load(const std::string& spec) {
     std::lock_guard lock(mutex_);
     failAt_.clear();
     failAlways_.clear();
+    killAt_.clear();
     ResetCountsLocked();
     armed_ = false;
     std::istringstream in(spec);
     std::string entry;
     while (std::getline(in, entry, ',')) {
         if (entry.empty()) continue;
+        constexpr std::string_view kKill = ":kill";
+        const bool kill = entry.size() > kKill.size() && entry.compare(entry.size() - kKill.size(), kKill.size(), kKill) == 0;
+        if (kill) entry.resize(entry.size() - kKill.size());
         const auto colon = entry.rfind(':');
         if (colon == std::string::npos || colon == 0)
             throw std::invalid_argument("fault plan entry '" + entry + "' is not Object.Operation:N");
         const std::string op = entry.substr(0, colon);
         const std::string n = entry.substr(colon + 1);
-        if (n == "*") {
+        if (n == "*" && !kill) {
             failAlways_.insert(op);
             continue;
         }
@@ -41,9 +46,9 @@ void FaultPlan::Load(const std::string& spec) {
         const long long nth = std::strtoll(n.c_str(), &end, 10);
         if (end == n.c_str() || *end != '\0' || nth < 1)
             throw std::invalid_argument("fault plan entry '" + entry + "' needs a call number of 1 or more");
-        failAt_[op].insert(nth);
+        (kill ? killAt_ : failAt_)[op].insert(nth);
     }
-    armed_ = !failAt_.empty() || !failAlways_.empty();
+    armed_ = !failAt_.empty() || !failAlways_.empty() || !killAt_.empty();
 }
 
 void FaultPlan::FailOn(const std::string& operation, std::int64_t nthCall) {
@@ -59,12 +64,14 @@ void FaultPlan::Clear() {
     std::lock_guard lock(mutex_);
     failAt_.clear();
     failAlways_.clear();
+    killAt_.clear();
     armed_ = false;
     ResetCountsLocked();
 }
 
 void FaultPlan::ResetCountsLocked() {
     for (auto& counter : counters_) counter.calls.store(0, std::memory_order_relaxed);
+    allCalls_.store(0, std::memory_order_relaxed);
 }
 
 std::atomic<std::int64_t>& FaultPlan::CounterFor(const char* operation) {
@@ -85,10 +92,16 @@ std::atomic<std::int64_t>& FaultPlan::CounterFor(const char* operation) {
 
 void FaultPlan::Check(const char* operation) {
     CounterFor(operation).fetch_add(1, std::memory_order_relaxed);
+    const std::int64_t any = allCalls_.fetch_add(1, std::memory_order_relaxed) + 1;
     if (!armed_.load(std::memory_order_relaxed)) return;
     std::lock_guard lock(mutex_);
     const std::string_view op(operation);
     const std::int64_t n = CallsLocked(op);
+    const auto killed = [&](std::string_view name, std::int64_t call) {
+        const auto it = killAt_.find(name);
+        return it != killAt_.end() && it->second.count(call) > 0;
+    };
+    if (killed(op, n) || killed("*", any)) std::raise(SIGKILL);
     const auto planned = failAt_.find(op);
     const bool fail = failAlways_.find(op) != failAlways_.end() ||
                       (planned != failAt_.end() && planned->second.count(n) > 0);

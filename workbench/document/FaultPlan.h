@@ -14,6 +14,8 @@ namespace wb {
 
 // Operations are named "Object.Operation" as in the host contract, e.g. "ModelServer.CreateMember".
 // A plan entry "ModelServer.CreateMember:3" fails the third call; "...:*" fails every call.
+// "...:3:kill" ends the process at once on that call instead, as a power cut or kill -9 would; the operation
+// "*" counts every host call, so "*:250:kill" dies at the 250th call of any kind.
 class FaultPlan {
 public:
     static FaultPlan& Instance();
@@ -42,10 +44,12 @@ private:
     static constexpr std::size_t kCounters = 4096;  // a power of two, far above the number of host operations
     std::array<Counter, kCounters> counters_;
     std::atomic<bool> armed_{false};  // whether any call can fail at all
+    std::atomic<std::int64_t> allCalls_{0};
 
     mutable std::mutex mutex_;
     std::map<std::string, std::set<std::int64_t>, std::less<>> failAt_;
     std::set<std::string, std::less<>> failAlways_;
+    std::map<std::string, std::set<std::int64_t>, std::less<>> killAt_;
 };
 
 // One line at the start of every host operation of the workbench.

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 namespace wb::sql {
 
 namespace {
@@ -14,6 +16,22 @@ namespace {
 }
 
 constexpr std::size_t kMaxCachedStatements = 256;
+
+// The file as a URI with the immutable flag; every byte of the path that is not plainly safe is escaped.
+std::string UnchangingUri(const std::string& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
 
 // Allocation statistics cost a global lock on every SQLite allocation; nothing here reads them.
 void ConfigureLibraryOnce() {
@@ -29,12 +47,17 @@ void ConfigureLibraryOnce() {
 Connection::Connection(const std::string& file, Mode mode) {
     ConfigureLibraryOnce();
     int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = file;
     switch (mode) {
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case Mode::Unchanging:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = UnchangingUri(file);
+        break;
     }
-    if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;

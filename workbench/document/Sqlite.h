@@ -17,7 +17,9 @@ class Statement;
 
 class Connection {
 public:
-    enum class Mode { ReadOnly, ReadWrite, Create };
+    // Unchanging: read-only, without locks or a write-ahead log; for a file nobody may write, in a folder where
+    // the log's index cannot be made.
+    enum class Mode { ReadOnly, ReadWrite, Create, Unchanging };
     // Throws DocumentError with SQLite's message; ":memory:" opens a private in-memory database.
     Connection(const std::string& file, Mode mode);
     ~Connection();

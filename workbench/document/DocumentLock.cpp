@@ -1,0 +1,93 @@
+// Whole-file advisory locks (flock) held for as long as a program has a document open.
+#include "workbench/document/DocumentLock.h"
+
+#include "workbench/document/DocumentError.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace wb {
+
+namespace {
+
+// Locks this process holds, by file: waiting on our own lock could never end, so that is refused at once.
+struct HeldLocks {
+    std::mutex mutex;
+    std::map<std::pair<unsigned long, unsigned long>, std::pair<int, bool>> held;  // count, exclusive
+};
+
+HeldLocks& Held() {
+    static HeldLocks locks;
+    return locks;
+}
+
+[[noreturn]] void InUse(const std::filesystem::path& file) {
+    throw DocumentError(file.string() + ": in use by another program; close it there and try again");
+}
+
+} // namespace
+
+// flock locks are apart from the byte-range locks SQLite takes on the same file, so they never meet
+// SQLite's own; this descriptor is closed only after SQLite has closed the file (see Document's members).
+DocumentLock::DocumentLock(const std::filesystem::path& file, Kind kind, std::chrono::milliseconds patience) {
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw DocumentError(file.string() + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) file_ = {static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino)};
+    {
+        auto& locks = Held();
+        std::lock_guard guard(locks.mutex);
+        const auto it = locks.held.find(file_);
+        if (it != locks.held.end() && (it->second.second || kind == Kind::Exclusive)) {
+            ::close(fd_);
+            fd_ = -1;
+            InUse(file);
+        }
+    }
+    const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    auto pause = std::chrono::milliseconds(5);
+    while (::flock(fd_, operation) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd_);
+            fd_ = -1;
+            InUse(file);
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+    }
+    auto& locks = Held();
+    std::lock_guard guard(locks.mutex);
+    auto& entry = locks.held[file_];
+    ++entry.first;
+    entry.second = kind == Kind::Exclusive;
+}
+
+DocumentLock::~DocumentLock() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    auto& locks = Held();
+    std::lock_guard guard(locks.mutex);
+    if (const auto it = locks.held.find(file_); it != locks.held.end() && --it->second.first <= 0) locks.held.erase(it);
+}
+
+bool DocumentLock::Alone() {
+    if (fd_ < 0) return false;
+    {
+        auto& locks = Held();
+        std::lock_guard guard(locks.mutex);
+        if (const auto it = locks.held.find(file_); it != locks.held.end() && it->second.first > 1) return false;
+    }
+    return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+} // namespace wb

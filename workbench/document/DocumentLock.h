@@ -1,0 +1,29 @@
+// Turns between programs on one document file: any number of readers at once, or one writer alone.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <utility>
+
+namespace wb {
+
+class DocumentLock {
+public:
+    enum class Kind { Shared, Exclusive };
+    // Waits up to `patience` for its turn; then throws DocumentError with the document's "in use" line.
+    DocumentLock(const std::filesystem::path& file, Kind kind, std::chrono::milliseconds patience);
+    ~DocumentLock();
+    DocumentLock(const DocumentLock&) = delete;
+    DocumentLock& operator=(const DocumentLock&) = delete;
+
+    // Whether no other program holds the file now (a shared holder may then tidy up after itself).
+    bool Alone();
+
+    static constexpr std::chrono::milliseconds kPatience{10000};
+
+private:
+    int fd_ = -1;
+    std::pair<unsigned long, unsigned long> file_{};  // device and inode
+};
+
+} // namespace wb
