@@ -114,7 +114,7 @@ double ClHelko_Access::SumDist() {
     std::int16_t last = -1;
     Try([&] { Use(h.ctRailDists).SplitNumbers(Use(h.ctRailDists).Value().ToText(), numbers, last); });
     double sum = 0;
-    for (std::int16_t i = 0; i <= last; ++i) Try([&] { sum += numbers.List().at(i).ToNumber(); });
+    for (int i = 0; i <= last; ++i) Try([&] { sum += numbers.List().at(i).ToNumber(); });
     return sum;
 }
 
@@ -123,7 +123,7 @@ void ClHelko_Access::LoadListToControll(const host::Variant& vList) {
     auto& h = Use(s.objHelko);
     const std::int16_t m = GetUBound(vList);
     std::string text;
-    for (std::int16_t i = 0; i <= m; ++i) {
+    for (int i = 0; i <= m; ++i) {
         Try([&] { text += WrittenDistance(vList.List().at(i).ToNumber(), s.iLenDec) + " "; });
     }
     Try([&] { Use(h.ctRailDists).Value(host::Variant(text)); });
@@ -172,7 +172,7 @@ void ClHelko_Access::RewriteRailDists() {
     Use(h.ctRailDists).SplitNumbers(text, first, last);
     Use(h.ctRailDists).SplitNumbers(text, second, last);
     // Older records list the distances from the handrail down; the current list runs upwards.
-    for (std::int16_t i = 0; i <= last; ++i) second.List().at(i) = first.List().at(last - i);
+    for (int i = 0; i <= last; ++i) second.List().at(i) = first.List().at(last - i);
     LoadListToControll(second);
 }
 

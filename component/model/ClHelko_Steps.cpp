@@ -13,7 +13,7 @@ namespace helko {
 host::Variant ClHelko::GetUserObjDBName(std::shared_ptr<host::UserObjectDatabase>& dbUserObj,
                                         const host::Variant& vDBList, const std::string& sBoxDesc) {
     const std::int16_t last = GetUBound(vDBList);
-    for (std::int16_t i = 0; i <= last; ++i) {
+    for (int i = 0; i <= last; ++i) {
         std::string file;
         Try([&] { file = vDBList.List()[static_cast<std::size_t>(i)].ToText(); });
         Try([&] { Use(dbUserObj).Open(file); });
@@ -69,7 +69,8 @@ void ClHelko::GenerateSteps() {
     double theta = f + d;
     const host::Vector normal{0, 0, 1};
 
-    for (std::int16_t i = 1; i <= n; ++i) {
+    // Loop counters are wider than the 16-bit counts they run to: at 32767 a 16-bit one wraps and never ends.
+    for (int i = 1; i <= n; ++i) {
         B[2] = B[2] + h;
         if (i == 1) {
             const double e = theta - sigma * DegToRad(a / 2);

@@ -347,7 +347,7 @@ void ClRailing::GenerateMiddleRails() {
     std::string profile, family;
     Try([&] { profile = Text(Helko().ctMiddleRailProfile); });
     Try([&] { family = Text(Helko().ctMiddleRailFamily); });
-    for (std::int16_t k = 0; k <= K; ++k) {
+    for (int k = 0; k <= K; ++k) {
         double lift = 0;
         Try([&] {
             lift = Number(Helko().ctRailingHeight) -
@@ -383,7 +383,7 @@ void ClRailing::CreateRailSegments(std::int16_t bLower, const std::string& profi
 
 void ClRailing::FitPostsToHandrail() {
     if (lIdHandrail == 0) return;
-    for (std::int16_t k = 0; k <= GetNumOfPosts(); ++k) {
+    for (int k = 0; k <= GetNumOfPosts(); ++k) {
         const std::int32_t post = GetIdPost(k);
         if (post == 0) continue;
         Try([&] { Server().FitMember(post, lIdHandrail, Helko().lObjId, 1, 0, kFitValues, 0, 0, kFitGap); });
@@ -394,7 +394,7 @@ void ClRailing::WeldPostsToHandrail() {
     if (lIdHandrail == 0) return;
     double th = 0;
     Try([&] { th = Number(Helko().ctHandrailPostWeldTh); });
-    for (std::int16_t k = 0; k <= GetNumOfPosts(); ++k) {
+    for (int k = 0; k <= GetNumOfPosts(); ++k) {
         const std::int32_t post = GetIdPost(k);
         if (post == 0) continue;
         Try([&] { Server().CreateWeld(post, lIdHandrail, 0, th, Helko().lObjId, 0, -8); });
@@ -447,13 +447,13 @@ void ClRailing::WeldLowerRailToPosts() { WeldRailToPosts(arrIdLowerRail, 0, -9);
 
 void ClRailing::FitMiddleRailsToPosts() {
     const std::size_t N1 = static_cast<std::size_t>(GetNumOfPosts() + 1) + 1;
-    for (std::int16_t r = 0; r <= LastMiddleRailIndex(); ++r)
+    for (int r = 0; r <= LastMiddleRailIndex(); ++r)
         FitRailToPosts(arrIdMiddleRails, static_cast<std::size_t>(r) * N1, -1);
 }
 
 void ClRailing::WeldMiddleRailsToPosts() {
     const std::size_t N1 = static_cast<std::size_t>(GetNumOfPosts() + 1) + 1;
-    for (std::int16_t r = 0; r <= LastMiddleRailIndex(); ++r)
+    for (int r = 0; r <= LastMiddleRailIndex(); ++r)
         WeldRailToPosts(arrIdMiddleRails, static_cast<std::size_t>(r) * N1, -10);
 }
 

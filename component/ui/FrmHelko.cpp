@@ -118,7 +118,7 @@ void FrmHelkoDialog::UserForm_Initialize() {
     // 11
     host::Variant thicknesses;
     Try([&] { host::Use(st.objFormServices).GetThicknessList(thicknesses, st.vMeasurement, true); });
-    for (std::int16_t i = 0; i <= GetUBound(thicknesses); ++i)
+    for (int i = 0; i <= GetUBound(thicknesses); ++i)
         Try([&] { ui.cboBasePlateThick->addItem(QString::fromStdString(thicknesses.List().at(i).ToText())); });
     // 12
     for (QComboBox* list : {ui.cboBaseAngleFirstStep, ui.cboBaseAngleLastStep})

@@ -153,6 +153,8 @@ void FrmHelkoDialog::BindControls(bool metric) {
     }
     SetType(&H::ctPostsNumSteps, host::vtWholeNumber);
     Min(&H::ctRailingHeight, 0, false);
+    // A railing is something to hold on to: beyond 3 m it is a wall, and an absurd height would be remembered.
+    Max(&H::ctRailingHeight, metric ? 3000 : 120, true);
     Min(&H::ctRailLowDist, 0, false);
 }
 

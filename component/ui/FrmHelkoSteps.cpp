@@ -63,7 +63,7 @@ void FrmHelkoDialog::GetStepDatabases() {
 host::Variant FrmHelkoDialog::GetUserObjDBName(std::shared_ptr<host::UserObjectDatabase>& dbUserObj,
                                                const host::Variant& vDBList, const std::string& sBoxDesc) {
     const std::int16_t last = GetUBound(vDBList);
-    for (std::int16_t i = 0; i <= last; ++i) {
+    for (int i = 0; i <= last; ++i) {
         const std::string file = vDBList.List().at(i).ToText();
         host::Use(dbUserObj).Open(file);
         if (host::Use(dbUserObj).Caption() == sBoxDesc) {
@@ -79,7 +79,7 @@ void FrmHelkoDialog::FillStepDbCombo(QComboBox* list) {
     const QString current = list->currentText().trimmed();
     list->clear();
     const std::int16_t last = GetUBound(vStepsDBNamesList);
-    for (std::int16_t i = 0; i <= last; ++i)
+    for (int i = 0; i <= last; ++i)
         Try([&] { list->addItem(QString::fromStdString(Trim(arrStepsDBDesc.List().at(i).ToText()))); });
     const int found = list->findText(current, Qt::MatchExactly);
     if (found >= 0) list->setCurrentIndex(found);
@@ -115,7 +115,7 @@ void FrmHelkoDialog::ReadStepParams(const std::string& databaseName) {
             return;
         }
         arrSteps.assign(static_cast<std::size_t>(last) + 1, StepInfo{});
-        for (std::int16_t i = 0; i <= last; ++i) {
+        for (int i = 0; i <= last; ++i) {
             const std::string name = names.List().at(i).ToText();
             db->SelectObject(name);
             auto def = db->SelectedObject();

@@ -83,7 +83,7 @@ void FrmRailingDialog::UserForm_Initialize() {
     Try([&] { host::Use(st.objModelServer).FillMaterials(ui.cboPlateMat, 2); });
     host::Variant thicknesses;
     Try([&] { host::Use(st.objFormServices).GetThicknessList(thicknesses, st.vMeasurement, true); });
-    for (std::int16_t i = 0; i <= GetUBound(thicknesses); ++i)
+    for (int i = 0; i <= GetUBound(thicknesses); ++i)
         Try([&] { ui.cboPlateThick->addItem(QString::fromStdString(thicknesses.List().at(i).ToText())); });
     bInitializing = false;
 }
@@ -129,6 +129,9 @@ void FrmRailingDialog::BindControls(bool metric) {
         if (row.id == 102 || row.id == 113 || row.id == 114) Try([&] { P(row.param).ValueType(host::vtText); });
     }
     Try([&] { P(&RC::ctHolesDiam).SetMin(Num(&RC::ctRailingBoltsDiam), true, true); });
+    // A plate, its weld and its bolt spacing have a size: 0 or less builds nothing that holds.
+    for (RcParam p : {&RC::ctPlateThick, &RC::ctPlateHeight, &RC::ctPlateLength, &RC::ctWeldThick, &RC::ctBoltsDist})
+        Try([&] { P(p).SetMin(0, false, true); });
     Try([&] { P(&RC::ctWeldType).ValueType(host::vtText); });
     Try([&] { host::Use(st.objModelServer).FillWeldTypes(ui.cboWeldType); });
     Try([&] { P(&RC::ctWeldType).ItemCodeMode(true); });

@@ -19,6 +19,9 @@ std::vector<Family> ReadFamilies(const std::filesystem::path& file);
 void ReadPlateThicknesses(const std::filesystem::path& file, std::vector<double>& metric, std::vector<double>& imperial);
 BoltCatalog ReadBolts(const std::filesystem::path& file);
 StepDatabase ReadStepDatabase(const std::filesystem::path& file);
+// A staircase step turns by its angle "a": a database of category "Helko" whose step has none that a
+// staircase can use is refused here, before anything is generated from it.
+void CheckStepAngles(const StepDatabase& database, const std::filesystem::path& file);
 
 // Rejects a second entry under a name already seen in the same list.
 class UniqueNames {

@@ -34,6 +34,7 @@ std::shared_ptr<const Catalogs> Catalogs::Load(const fs::path& dataDir) {
     std::set<std::string> fileNames, dbNames;
     for (const auto& f : files) {
         StepDatabase db = catalog::ReadStepDatabase(f);
+        catalog::CheckStepAngles(db, f);
         if (!fileNames.insert(db.file).second)
             throw CatalogError(f.string() + ": duplicate database file '" + db.file + "'");
         if (!dbNames.insert(db.name).second)

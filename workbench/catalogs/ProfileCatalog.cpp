@@ -1,6 +1,10 @@
 // Reader of the profile catalogue: sections with kind code, shape, dimensions, mass and section box.
 #include "workbench/catalogs/CatalogFile.h"
 #include "workbench/catalogs/CatalogReaders.h"
+#include "workbench/catalogs/ModelRange.h"
+#include "component/host/Variant.h"
+
+#include <cmath>
 
 #include <map>
 
@@ -55,6 +59,13 @@ std::vector<Profile> ReadProfiles(const std::filesystem::path& path) {
         // the component takes the depth as |min| + |max| along index 2, so the box must straddle the axis
         for (int k = 1; k <= 2; ++k)
             if (!(p.boxMin[k] < 0 && p.boxMax[k] > 0)) e.Fail("the section box must enclose the member axis");
+        // A section larger than the model could never be built.
+        const double range = ModelRange(p.units);
+        for (double d : p.dims)
+            if (d > range) e.Fail("'dims' must be within the model's range of " + host::Variant::FormatNumber(range));
+        for (int k = 0; k < 3; ++k)
+            if (!(std::fabs(p.boxMin[k]) <= range && std::fabs(p.boxMax[k]) <= range))
+                e.Fail("the section box must be within the model's range of " + host::Variant::FormatNumber(range));
         out.push_back(std::move(p));
     }
     return out;

@@ -4,6 +4,7 @@
 #include "component/host/Host.h"
 #include "workbench/common/DialogPositions.h"
 #include "workbench/common/SessionDocument.h"
+#include "workbench/common/StaircaseSupplies.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/document/FaultPlan.h"
 #include "workbench/modelserver/ModelFactories.h"
@@ -26,8 +27,14 @@ public:
 
     bool IsReady() override {
         Fault("CommonUtils.IsReady");
-        const Session& s = host::Use(session_);
-        return s.ready && s.document != nullptr;
+        Session& s = host::Use(session_);
+        if (!s.ready || s.document == nullptr) return false;
+        // A command that could only build a fragment is refused before it starts, and says why.
+        if (const auto missing = MissingStaircaseSupplies(s)) {
+            if (s.output) s.output(*missing);
+            return false;
+        }
+        return true;
     }
 
     void EndCommand() override {

@@ -3,6 +3,7 @@
 
 #include "component/host/Host.h"
 #include "workbench/common/ConfigFiles.h"
+#include "workbench/common/DocumentUnits.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/document/FaultPlan.h"
 #include "workbench/document/VariantJson.h"
@@ -22,8 +23,12 @@ void WbDefaultsServer::Init(const std::string& macroKey, std::int32_t version,
     version_ = version;
     initialised_ = true;
     file_.clear();
-    if (session_ && !session_->configDir.empty())
-        file_ = session_->configDir / "defaults" / (SafeFileName(macroKey) + ".json");
+    // One file per unit system: a millimetre value must never reach an imperial dialog, nor the reverse.
+    if (session_ && !session_->configDir.empty()) {
+        units_ = DocumentUnits(session_);
+        file_ = session_->configDir / "defaults" /
+                (SafeFileName(macroKey) + (units_ == UnitSystem::Metric ? ".metric.json" : ".imperial.json"));
+    }
     Load(true);
 }
 
@@ -58,6 +63,11 @@ void WbDefaultsServer::Load(bool reportDamage) {
                 objects_[std::stoi(slot)] = {settings.at("diameter").get<double>(),
                                              settings.at("grade").get<std::string>()};
         }
+        // Values of the other unit system (or of a file that does not say) are not this document's.
+        if (json.value("units", std::string()) != UnitsName()) {
+            params_.clear();
+            objects_.clear();
+        }
     } catch (const std::exception&) {
         params_.clear();
         objects_.clear();
@@ -70,6 +80,7 @@ nlohmann::json WbDefaultsServer::ToJson() const {
     nlohmann::json json;
     json["macroKey"] = macroKey_;
     json["version"] = version_;
+    json["units"] = UnitsName();
     json["params"] = nlohmann::json::object();
     for (const auto& [id, value] : params_) json["params"][std::to_string(id)] = wb::ToJson(value);
     json["objects"] = nlohmann::json::object();
@@ -120,6 +131,8 @@ void WbDefaultsServer::LoadObject(const std::shared_ptr<host::BoltSelector>& obj
     bolts.Diameter(it->second.diameter);
     bolts.Grade(it->second.grade);
 }
+
+std::string WbDefaultsServer::UnitsName() const { return units_ == UnitSystem::Metric ? "metric" : "imperial"; }
 
 std::optional<host::Variant> WbDefaultsServer::LastUsed(std::int16_t id) const {
     const auto it = params_.find(id);

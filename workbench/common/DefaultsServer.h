@@ -45,6 +45,8 @@ private:
     std::shared_ptr<Session> session_;
     std::string macroKey_;
     std::int32_t version_ = 0;
+    UnitSystem units_ = UnitSystem::Metric;  // the document's: last-used values are kept per unit system
+    std::string UnitsName() const;
     std::filesystem::path file_;
     bool initialised_ = false;
     std::map<std::int16_t, host::Variant> params_;

@@ -1,5 +1,7 @@
 // Form services: modeless display, hide-for-picking, point prompts, family lists, thicknesses and step databases.
 #include "component/host/Host.h"
+#include "workbench/catalogs/ModelRange.h"
+#include "workbench/common/DocumentUnits.h"
 #include "workbench/common/PickingPrompt.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/common/SessionLists.h"
@@ -8,9 +10,17 @@
 #include <QComboBox>
 #include <QWidget>
 
+#include <cmath>
+
 namespace wb {
 
 namespace {
+
+std::string PointText(const host::Point& p) {
+    std::string text = "(";
+    for (int i = 0; i < 3; ++i) text += (i ? ", " : "") + host::Variant::FormatNumber(p[i]).substr(0, 24);
+    return text + ")";
+}
 
 class WbFormServices : public host::FormServices {
 public:
@@ -37,7 +47,16 @@ public:
     host::OptPoint GetPoint(const std::string& prompt) override {
         Fault("FormServices.GetPoint");
         if (!session_ || !session_->pointSource) return std::nullopt;
-        return session_->pointSource(prompt);
+        const host::OptPoint point = session_->pointSource(prompt);
+        // A point beyond the model's range is as good as no point: nothing may be built from it.
+        if (point && !WithinModelRange(*point)) {
+            const std::string limit = host::Variant::FormatNumber(ModelRange(DocumentUnits(session_)));
+            if (session_->output)
+                session_->output("the point " + PointText(*point) + " is outside the model's range -" + limit + " to " +
+                                 limit + (DocumentUnits(session_) == UnitSystem::Metric ? " mm" : " in"));
+            return std::nullopt;
+        }
+        return point;
     }
 
     void FillFamilyCombos(const std::vector<QComboBox*>& lists, const std::string& category) override {
@@ -86,6 +105,13 @@ public:
     }
 
 private:
+    bool WithinModelRange(const host::Point& p) const {
+        const double range = ModelRange(DocumentUnits(session_));
+        for (const double c : p)
+            if (!(std::fabs(c) <= range)) return false;
+        return true;
+    }
+
     std::shared_ptr<Session> session_;
 };
 
