@@ -16,14 +16,14 @@ async function main() {
   const api = new WebIFC.IfcAPI();
   await api.Init(undefined, true);
   api.SetLogLevel(WebIFC.LogLevel ? WebIFC.LogLevel.LOG_LEVEL_OFF : 6);
-  const model = api.OpenModel(new Uint8Array(fs.readFileSync(file)), { COORDINATE_TO_ORIGIN: false });
+  const model = api.OpenModel(new Uint8Array(fs.readFileSync(file)), { COORDINATE_TO_ORIGIN: false, CIRCLE_SEGMENTS: 64 });
 
   const counts = {};
   const lines = {};
   const all = api.GetAllLines(model);
   for (let i = 0; i < all.size(); i++) {
     const id = all.get(i);
-    const type = api.GetNameFromTypeCode(api.GetLineType(model, id));
+    const type = api.GetNameFromTypeCode(api.GetLineType(model, id)).toUpperCase();
     counts[type] = (counts[type] || 0) + 1;
     if (type !== 'IFCCARTESIANPOINTLIST3D' && type !== 'IFCTRIANGULATEDFACESET') lines[id] = { type, line: api.GetLine(model, id) };
   }
@@ -58,8 +58,10 @@ async function main() {
       p.triangles += index.length / 3;
       for (let k = 0; k < verts.length; k += 6) {
         const x = verts[k], y = verts[k + 1], z = verts[k + 2];
-        const q = [m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+        const t = [m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
                    m[2] * x + m[6] * y + m[10] * z + m[14]];
+        // The reader turns the model y-up for display; turn it back to the file's z-up axes.
+        const q = [t[0], -t[2], t[1]];
         if (!p.bbox) p.bbox = [q.slice(), q.slice()];
         for (let a = 0; a < 3; a++) {
           p.bbox[0][a] = Math.min(p.bbox[0][a], q[a]);

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     std::filesystem::path exportDoc;
     auto* cmdExport = cli.add_subcommand("export", "Write solids, a bill of materials or drawings");
     cmdExport->add_option("DOC", exportDoc, "Document")->required()->check(CLI::ExistingFile);
-    cmdExport->add_option("--format", exportOpts.format, "step, glb, stl, csv, svg or png")->required();
+    cmdExport->add_option("--format", exportOpts.format, "step, glb, stl, csv, svg, png or ifc")->required();
     cmdExport->add_option("--out", exportOpts.out, "Output file")->required();
     cmdExport->add_option("--object", exportOpts.staircase, "Only this staircase");
 

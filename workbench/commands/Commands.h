@@ -92,7 +92,7 @@ DumpResult Dump(const DocumentRef&, std::optional<host::ElementId> staircase, co
 
 struct ExportOptions {
     DocumentRef document;
-    std::string format;  // step, glb, stl, csv, svg, png
+    std::string format;  // step, glb, stl, csv, svg, png, ifc
     std::filesystem::path out;
     std::optional<host::ElementId> staircase;
 };

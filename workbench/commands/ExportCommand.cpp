@@ -38,7 +38,7 @@ ExportResult Export(const ExportOptions& o, const Feedback& feedback) {
     Guarded(reporter, [&] {
 #ifdef HELKO_HAVE_GEOMETRY
         const auto format = ParseExportFormat(o.format);
-        if (!format) throw std::invalid_argument("unknown format '" + o.format + "' (step, glb, stl, csv, svg or png)");
+        if (!format) throw std::invalid_argument("unknown format '" + o.format + "' (step, glb, stl, csv, svg, png or ifc)");
         const auto document = OpenDocumentForReading(o.document);
         const auto file = document->Path();
         OutputFile output(o.out, {file, file.string() + "-wal", file.string() + "-shm", file.string() + "-journal"});

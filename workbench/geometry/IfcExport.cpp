@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -321,18 +322,22 @@ private:
                               Ref stair, Ref flight) {
         const MacroRecord* macro = Macro(macroId);
         int treads = 0;
-        double inner = 0, stepRadius = 0;
+        double inner = 0, stepRadius = 0, sleeve = 0;
         for (const ElementSolid* s : solids) {
             const ElementRecord& e = model_.RecordOf(*s);
             if (s->kind == "tube" && s->axis) inner = s->axis->section.width / 2;
             if (const auto* u = std::get_if<UserObjectRecord>(&e.data); u && s->kind == "step") {
                 ++treads;
                 try {
-                    stepRadius = LookupStep(catalogs_, u->database, u->name, model_.records.MillimetresPerUnit()).radius;
+                    const StepGeometry g = LookupStep(catalogs_, u->database, u->name, model_.records.MillimetresPerUnit());
+                    stepRadius = g.radius;
+                    sleeve = std::max(sleeve, g.shape.sleeveRadius);
                 } catch (const std::exception&) {
                 }
             }
         }
+        // The tread is walked from the tube or from the step's sleeve round it, whichever stands out further.
+        inner = std::max(inner, sleeve);
         if (macro) {
             if (stepRadius <= 0 && macro->numbers.count(16)) stepRadius = macro->numbers.at(16);
             const StairFigures f = ComputeStairFigures(*macro, treads, inner, stepRadius, model_.records.units);

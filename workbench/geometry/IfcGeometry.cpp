@@ -146,6 +146,8 @@ std::optional<PlacedBody> IfcBodyWriter::HelixTube(const ElementSolid& s, const 
                                                    const Vec3& origin) {
     if (!s.axis || s.axis->section.shape != SectionShape::CircularHollow || !IsCentred(s.axis->section))
         return std::nullopt;
+    // A fitted rail may have its ends coped rather than only shortened along its path.
+    if (!r.fits.empty() && !SolidIsPlain(s.shape, SectionArea(s.axis->section) * s.axis->length)) return std::nullopt;
     const HelixRecord& h = std::get<HelixRecord>(r.data);
     const Vec3 n = h.axis.normalized();
     const Vec3 d = h.start - h.center;
