@@ -90,6 +90,11 @@ TEST_F(CommonUtilsTest, AsksTheOpenDocument) {
     EXPECT_THROW(utils->IsModelObject(1), HostError) << "no document is open";
     auto doc = wb::Document::CreateInMemory(wb::UnitSystem::Metric);
     ts.session->document = doc;
+    EXPECT_FALSE(utils->IsReady()) << "no circular hollow section for tube, posts and rails";
+    wb::Profile tube;
+    tube.name = "CHS 88.9x4.0";
+    tube.kind = 36;
+    doc->LoadProfile(tube);
     EXPECT_TRUE(utils->IsReady());
     ts.session->ready = false;
     EXPECT_FALSE(utils->IsReady());
