@@ -1,0 +1,231 @@
+// The window driven as a person drives it: open, look, click, create through the real dialog, modify, undo, close.
+#include "StudioFixture.h"
+
+#include "workbench/studio/CommandLine.h"
+#include "workbench/studio/ModelTree.h"
+#include "workbench/studio/PointPrompter.h"
+#include "workbench/studio/PropertiesPanel.h"
+#include "workbench/studio/Studio.h"
+#include "workbench/document/Dump.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <sstream>
+
+namespace studio_test {
+namespace {
+
+using namespace wb::studio;
+
+// Answers the two prompts of the staircase command and presses OK in its dialog, each once its turn comes.
+class CreateDriver {
+public:
+    CreateDriver(MainWindow& window, std::function<void()> lower, std::function<void()> upper)
+        : window_(window), lower_(std::move(lower)), upper_(std::move(upper)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(20);
+    }
+    int stage = 0;
+
+private:
+    void Tick() {
+        const QString prompt = window_.Line()->Prompt();
+        if (stage == 0 && window_.Prompter()->Waiting() && prompt.contains("lower")) {
+            stage = 1;
+            lower_();
+        } else if (stage == 1 && window_.Prompter()->Waiting() && prompt.contains("upper")) {
+            stage = 2;
+            upper_();
+        } else if (stage == 2 && VisibleForm("FrmHelko")) {
+            stage = 3;
+            timer_.stop();
+            VisibleForm("FrmHelko")->findChild<QAbstractButton*>("btnOK")->click();
+        }
+    }
+    MainWindow& window_;
+    std::function<void()> lower_, upper_;
+    QTimer timer_;
+};
+
+void Type(MainWindow& window, const QString& text) {
+    QLineEdit* input = window.Line()->Input();
+    input->setText(text);
+    QTest::keyClick(input, Qt::Key_Return);
+}
+
+// Runs the staircase command to its end; answers whether it ran through.
+bool RunCreate(MainWindow& window, CreateDriver& driver) {
+    window.Action("actionCreate")->trigger();
+    return WaitFor([&] { return driver.stage == 3 && !window.Document().CommandOpen(); });
+}
+
+int CountWarmPixels(const QImage& image, QRect& bounds) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            // The background, the grid and the panels are grey or bluish; steps, rails and posts are warm.
+            if (c.red() > c.blue() + 15) {
+                ++n;
+                bounds = bounds.united(QRect(x, y, 1, 1));
+            }
+        }
+    return n;
+}
+
+TEST_F(StudioTest, OpenShowsOneSolidPerElementAndTheStaircaseAsHelkoListsIt) {
+    const auto doc = MakeRailedStaircase("one.helko");
+    const auto dump = DumpOf(doc);
+    const auto listed = Helko({"list", doc}).out;
+    auto& w = Show(doc);
+    EXPECT_EQ(w.Scene().DisplayedCount(), SolidCount(dump));
+    ASSERT_EQ(w.Scene().Staircases().size(), 1u);
+    const int staircase = w.Scene().Staircases().front();
+    EXPECT_EQ(staircase, dump["macros"][0]["id"].get<int>());
+    const auto* item = w.Tree()->Find(ModelTree::StaircaseLevel, staircase);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0).toStdString() + "\n", listed);
+
+    // The tree and the view select together.
+    const int post = [&] {
+        for (int id : w.Scene().ElementsOf(staircase))
+            if (w.Scene().KindOf(id) == "post") return id;
+        return 0;
+    }();
+    ASSERT_NE(post, 0);
+    w.Tree()->setCurrentItem(w.Tree()->Find(ModelTree::ElementLevel, post));
+    const auto& context = w.View()->Context();
+    context->InitSelected();
+    ASSERT_TRUE(context->MoreSelected());
+    EXPECT_EQ(w.Scene().ElementOf(context->SelectedInteractive()), post);
+    EXPECT_EQ(w.Properties()->Value("Kind"), "post");
+    EXPECT_FALSE(w.Properties()->Value("Mass").isEmpty());
+}
+
+TEST_F(StudioTest, ScreenshotHasTheStaircaseInFrame) {
+    const auto doc = MakeRailedStaircase("shot.helko");
+    const auto png = ws.dir / "window.png";
+    std::ostringstream errors;
+    for (const char* view : {"front"}) {
+        SCOPED_TRACE(view);
+        ASSERT_EQ(RunStudio(StudioOptions{doc, png, view, "1000x700"}, errors), 0) << errors.str();
+        const QImage image(QString::fromStdString(png.string()));
+        ASSERT_EQ(image.size(), QSize(1000, 700));
+        QRect warm;
+        EXPECT_GT(CountWarmPixels(image, warm), 2000);
+        // Whole in the picture: the staircase's colours stop short of every edge and fill a good part of it.
+        EXPECT_GT(warm.left(), 2);
+        EXPECT_GT(warm.top(), 2);
+        EXPECT_LT(warm.right(), image.width() - 3);
+        EXPECT_LT(warm.bottom(), image.height() - 3);
+        EXPECT_GT(warm.height(), image.height() / 4);
+    }
+    std::ostringstream refused;
+    EXPECT_EQ(RunStudio(StudioOptions{doc, png, "side", "1000x700"}, refused), 2);
+    EXPECT_NE(refused.str().find("--view"), std::string::npos);
+}
+
+TEST_F(StudioTest, ClicksPickThePointsAndCreateWhatHelkoCreates) {
+    const auto reference = MakeStaircase("reference.helko", "0,0,0", "0,0,3000");
+    const auto doc = ws.Path("clicked.helko");
+    Helko({"new", doc});
+    auto& w = Show(doc);
+    w.ShowStandardView(StandardView::Iso);
+    CreateDriver driver(
+        w, [&] { ClickView(w, w.View()->PositionOf(gp_Pnt(0, 0, 0))); },
+        [&] { ClickView(w, w.View()->PositionOf(gp_Pnt(0, 0, 3000))); });
+    ASSERT_TRUE(RunCreate(w, driver));
+    EXPECT_GT(w.Scene().DisplayedCount(), 15u);  // the view shows the new staircase at once
+    w.Document().Close();
+    auto clicked = DumpOf(doc);
+    auto expected = DumpOf(reference);
+    ASSERT_EQ(clicked["macros"].size(), 1u);
+    EXPECT_EQ(clicked["macros"][0]["record"], expected["macros"][0]["record"]);  // the two points
+    EXPECT_EQ(clicked, expected);
+}
+
+TEST_F(StudioTest, AClickOnAPostSelectsItsStaircaseAndModifyOpensWithItsStoredValues) {
+    const auto doc = MakeRailedStaircase("modify.helko");
+    Helko({"modify", doc, "--select", std::to_string(DumpOf(doc)["macros"][0]["id"].get<int>()), "--set",
+           "txtStepNumber=15"});
+    const auto dump = DumpOf(doc);
+    auto& w = Show(doc);
+    const int staircase = dump["macros"][0]["id"].get<int>();
+    int post = 0;
+    for (int id : w.Scene().ElementsOf(staircase))
+        if (!post && w.Scene().KindOf(id) == "post" && PointOnElement(w, id)) post = id;
+    ASSERT_NE(post, 0);
+    ClickView(w, *PointOnElement(w, post));
+    EXPECT_EQ(w.SelectedStaircase(), staircase);
+    EXPECT_EQ(w.SelectedElement(), post);
+
+    w.Action("actionModify")->trigger();
+    ASSERT_TRUE(WaitFor([] { return VisibleForm("FrmHelko") != nullptr; }));
+    QWidget* form = VisibleForm("FrmHelko");
+    EXPECT_EQ(form->findChild<QLineEdit*>("txtStepNumber")->text().toStdString(),
+              dump["macros"][0]["params"]["18"].get<std::string>());
+    EXPECT_EQ(dump["macros"][0]["params"]["18"].get<std::string>(), "15");
+    form->findChild<QAbstractButton*>("btnClose")->click();
+    EXPECT_TRUE(WaitFor([&] { return !w.Document().CommandOpen(); }));
+}
+
+TEST_F(StudioTest, UndoRemovesACreatedStaircaseAndRedoBringsItBackIdentical) {
+    const auto doc = ws.Path("undo.helko");
+    Helko({"new", doc});
+    auto& w = Show(doc);
+    CreateDriver driver(
+        w,
+        [&] {
+            Type(w, "0,0");  // a wrongly typed point: one line, and the prompt again
+            Type(w, "1000,500,0");
+        },
+        [&] { Type(w, "1000,500,2800"); });
+    ASSERT_TRUE(RunCreate(w, driver));
+    EXPECT_TRUE(w.Line()->History().contains("'0,0' is not a point X,Y,Z"));
+    const auto created = wb::Dump(*w.Document().document());
+    ASSERT_EQ(created["macros"].size(), 1u);
+    const auto shown = w.Scene().DisplayedCount();
+    EXPECT_EQ(shown, SolidCount(created));
+
+    ASSERT_TRUE(w.Action("actionUndo")->isEnabled());
+    w.Action("actionUndo")->trigger();
+    const auto undone = wb::Dump(*w.Document().document());
+    EXPECT_TRUE(undone["macros"].empty());
+    EXPECT_TRUE(undone["elements"].empty());
+    EXPECT_EQ(w.Scene().DisplayedCount(), 0u);
+
+    ASSERT_TRUE(w.Action("actionRedo")->isEnabled());
+    w.Action("actionRedo")->trigger();
+    EXPECT_EQ(wb::Dump(*w.Document().document()), created);  // ids included
+    EXPECT_EQ(w.Scene().DisplayedCount(), shown);
+    EXPECT_FALSE(w.Action("actionRedo")->isEnabled());
+}
+
+TEST_F(StudioTest, ClosingWithAPromptOrTheDialogOpenEndsTheCommandAndKeepsTheDocument) {
+    const auto doc = MakeStaircase("close.helko");
+    auto& w = Show(doc);
+    // In the middle of a point prompt.
+    QTimer::singleShot(200, &w, [&] { w.close(); });
+    w.Action("actionCreate")->trigger();
+    EXPECT_FALSE(w.Document().CommandOpen());
+
+    w.show();
+    w.SelectStaircase(w.Scene().Staircases().front());
+    w.Action("actionModify")->trigger();
+    ASSERT_TRUE(WaitFor([] { return VisibleForm("FrmHelko") != nullptr; }));
+    window->close();
+    window.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(VisibleForm("FrmHelko"), nullptr);
+    const auto listed = Helko({"list", doc});
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1);
+}
+
+} // namespace
+} // namespace studio_test
