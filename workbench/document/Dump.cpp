@@ -1,6 +1,8 @@
 // Builds the JSON dump from the document's own records.
 #include "workbench/document/Dump.h"
 
+#include "component/host/ElementFields.h"
+
 #include "workbench/document/Document.h"
 
 #include <set>
@@ -35,9 +37,9 @@ nlohmann::json ConnectionRecord(Document& doc, host::ElementId macro) {
 
 // Profile names an element's creation uses.
 void CollectProfiles(const ElementRecord& e, std::set<std::string>& names) {
-    if (e.op == "CreateMember" && !e.args.empty() && e.args[0].is_string()) names.insert(e.args[0].get<std::string>());
-    if (e.op == "CreateHelixMember" && e.args.size() > 5 && e.args[5].is_string())
-        names.insert(e.args[5].get<std::string>());
+    const auto at = host::records::FieldIndex(e.op, "profile");
+    if (at && e.args.is_array() && e.args.size() > *at && e.args[*at].is_string())
+        names.insert(e.args[*at].get<std::string>());
 }
 
 } // namespace

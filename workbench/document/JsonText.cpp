@@ -107,6 +107,7 @@ std::string JsonText(const nlohmann::json& value) {
 void AppendJsonString(std::string& out, std::string_view text) { AppendText(out, text); }
 
 std::string& JsonArgs::Next() {
+    ++count_;
     if (!items_.empty()) items_ += ',';
     return items_;
 }
@@ -158,6 +159,7 @@ JsonArgs& JsonArgs::Add(const nlohmann::json& value) {
 
 JsonArgs& JsonArgs::AddAll(const JsonArgs& other) {
     if (!other.items_.empty()) Next() += other.items_;
+    count_ += other.count_ - (other.items_.empty() ? 0 : 1);
     return *this;
 }
 

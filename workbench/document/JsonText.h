@@ -33,10 +33,12 @@ public:
     JsonArgs& AddAll(const JsonArgs& other);
 
     std::string Text() const { return items_.empty() ? std::string("[]") : "[" + items_ + "]"; }
+    std::size_t Count() const { return count_; }
 
 private:
     std::string& Next();
     std::string items_;
+    std::size_t count_ = 0;
 };
 
 } // namespace wb

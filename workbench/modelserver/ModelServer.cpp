@@ -2,6 +2,7 @@
 // host's catalogue answers (profile boxes, bolt settings, materials, weld types).
 #include "workbench/modelserver/ModelFactories.h"
 
+#include "component/host/ElementFields.h"
 #include "component/host/Use.h"
 #include "workbench/document/FaultPlan.h"
 #include "workbench/document/JsonText.h"
@@ -264,6 +265,7 @@ private:
     // Inside a pass the new element belongs to the pass's macro object and takes over the next old id.
     host::ElementId Create(const char* op, const JsonArgs& args, host::ElementId owner = 0,
                            host::ElementId target = 0) {
+        RequireLayout(op, args);
         ElementText e;
         e.op = op;
         e.args = args.Text();
@@ -281,6 +283,13 @@ private:
     }
 
     // The document keeps the catalogue entry of every profile its elements use (the dump's boxes).
+    // Every record is written as its operation's field table names it; readers rely on nothing else.
+    static void RequireLayout(const char* op, const JsonArgs& args) {
+        const auto* table = host::records::FindOperation(op);
+        if (!table || table->fields.size() != args.Count())
+            ThrowInvalid(std::string(op) + ": the record does not match the operation's field table");
+    }
+
     host::ElementId CreateWithProfile(const Profile& profile, const char* op, const JsonArgs& args) {
         auto& doc = Doc();
         return DocumentCall([&] {
