@@ -3,6 +3,7 @@
 
 #include "workbench/document/ElementStaging.h"
 #include "workbench/document/Sqlite.h"
+#include "workbench/document/VariantJson.h"
 
 namespace wb {
 
@@ -57,8 +58,10 @@ std::vector<MacroSummary> Document::MacroObjects() {
             out.push_back(std::move(s));
         }
     }
+    // A list has no text of its own: it is shown as stored, so a damaged value can still be listed and dumped.
     for (auto& s : out)
-        for (const auto& [param, value] : StoredParams(s.id)) s.params[param] = value.ToText();
+        for (const auto& [param, value] : StoredParams(s.id))
+            s.params[param] = value.IsList() ? ToJson(value).dump() : value.ToText();
     return out;
 }
 
