@@ -174,8 +174,8 @@ BoltsRecord ReadBolts(const Args& a) {
     if (sel.contains("grade") && sel["grade"].is_string()) r.grade = sel["grade"].get<std::string>();
     const json& parts = a.At(1);
     if (!parts.is_array()) a.Fail("argument 2 is not a list of elements");
-    for (const json& p : parts)
-        if (p.is_number()) r.parts.push_back(p.get<int>());
+    for (const json& p : parts)  // an id beyond int names no element: left out as any other non-id is
+        if (p.is_number() && std::abs(p.get<double>()) <= 2147483647.0) r.parts.push_back(p.get<int>());
     r.distance = a.Number(3);
     r.rows = a.Integer(4);
     r.count = a.Integer(5);
