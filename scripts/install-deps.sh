@@ -2,7 +2,7 @@
 # Installs the Debian packages the project builds, tests and runs with (idempotent, non-interactive).
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev libqt6svg6
   libocct-modeling-algorithms-dev libocct-data-exchange-dev libocct-ocaf-dev libocct-visualization-dev libtbb-dev
   libeigen3-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libcli11-dev

@@ -10,3 +10,5 @@ HELKO_BUILD_TYPE=Debug "$here/scripts/build.sh" "$build" -DHELKO_SANITIZE=ON -DH
 export HELKO_CONFIG_DIR="$(mktemp -d)"
 trap 'rm -rf "$HELKO_CONFIG_DIR"' EXIT
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The readers of stored files and typed values under libFuzzer, built by clang in a tree of their own.
+"$here/scripts/fuzz.sh" "$here/build-fuzz"
