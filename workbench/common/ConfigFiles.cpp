@@ -2,6 +2,7 @@
 #include "workbench/common/ConfigFiles.h"
 
 #include "component/host/HostError.h"
+#include "workbench/document/BoundedJson.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,7 +89,7 @@ JsonRead ReadJsonFile(const std::filesystem::path& file) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     try {
-        result.json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(buffer.str()));
+        result.json = std::make_shared<const nlohmann::json>(ParseBoundedJson(buffer.str()));
     } catch (const nlohmann::json::exception& e) {
         result.error = e.what();
         return result;

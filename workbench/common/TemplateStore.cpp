@@ -1,11 +1,14 @@
 // Reading and writing the template file; values keep their kind (number, text, empty, list).
 #include "workbench/common/TemplateStore.h"
 
+#include "workbench/document/BoundedJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace wb {
@@ -67,7 +70,9 @@ TemplateStore::TemplateStore(const std::filesystem::path& configDir, const std::
     std::ifstream in(file_);
     if (!in) return;
     try {
-        templates_ = Parse(json::parse(in));
+        std::stringstream text;
+        text << in.rdbuf();
+        templates_ = Parse(ParseBoundedJson(text.str()));
     } catch (const std::exception&) {
         // Kept aside at the next save rather than overwritten: the user may want it back.
         templates_.clear();

@@ -2,6 +2,7 @@
 // running generation has staged.
 #include "workbench/document/Document.h"
 
+#include "workbench/document/BoundedJson.h"
 #include "workbench/document/ElementStaging.h"
 #include "workbench/document/JsonText.h"
 #include "workbench/document/Sqlite.h"
@@ -28,7 +29,7 @@ ElementText ReadElementText(const sql::Statement& st) {
 // A damaged record is named by where it lives, not by the parser's words.
 nlohmann::json ParseRecordPart(const ElementText& t, const std::string& text, const char* part) {
     try {
-        return nlohmann::json::parse(text);
+        return ParseBoundedJson(text);
     } catch (const nlohmann::json::exception&) {
         throw DocumentError("damaged helko document: elements table, " +
                             (t.macro != 0 ? "staircase " + std::to_string(t.macro) : std::string("no staircase")) +

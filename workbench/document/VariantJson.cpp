@@ -1,6 +1,8 @@
 // Variant <-> JSON.
 #include "workbench/document/VariantJson.h"
 
+#include "workbench/document/BoundedJson.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -52,7 +54,7 @@ host::Variant FromJsonText(std::string_view text) {
         const auto inner = text.substr(1, text.size() - 2);
         if (inner.find_first_of("\\\"") == std::string_view::npos) return host::Variant(std::string(inner));
     }
-    return FromJson(nlohmann::json::parse(text));
+    return FromJson(ParseBoundedJson(text));
 }
 
 } // namespace wb
