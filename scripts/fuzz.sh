@@ -11,9 +11,8 @@ CC=clang-14 CXX=clang++-14 cmake -S "$here/tests/fuzz" -B "$build" -DCMAKE_BUILD
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$build/build.log" 2>&1 || { tail -50 "$build/build.log"; exit 1; }
 echo "fuzz: built in $((SECONDS - started)) s"
 
-# Inputs the fuzzer makes up go to a scratch folder, never into the repository; a crashing one is kept in
-# $build/crashes for tests/fuzz/regressions/<target>/.
-# Files the readers are handed are written there too: in memory where it can be.
+# Inputs the fuzzer makes up go to a scratch folder (in memory where it can be), never into the repository, and
+# so do the files the readers are handed; a crashing input is kept in $build/crashes for tests/fuzz/regressions/.
 scratch="$(mktemp -d -p "$( [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")"
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch"
@@ -24,18 +23,19 @@ failed=0
 for t in "${targets[@]}"; do
   corpus="$here/tests/fuzz/corpus/$t" regressions="$here/tests/fuzz/regressions/$t" log="$build/logs/$t.log"
   mkdir -p "$scratch/$t"
+  : >"$log"
   # Every crash found before is replayed first, then the fuzzer runs over the seeds and those crashes.
   inputs=()
   [ -d "$regressions" ] && mapfile -t inputs < <(find "$regressions" -type f ! -name '.*' | sort)
   runStarted=$SECONDS
-  if [ ${#inputs[@]} -gt 0 ] && ! "$build/$t" -artifact_prefix="$build/crashes/$t-" "${inputs[@]}" >"$log" 2>&1; then
+  limits=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$build/crashes/$t-")
+  if [ ${#inputs[@]} -gt 0 ] && ! "$build/$t" "${limits[@]}" "${inputs[@]}" >>"$log" 2>&1; then
     echo "fuzz: $t fails on a kept regression input (log: $log)"; tail -30 "$log"; failed=1; continue
   fi
   dirs=("$scratch/$t" "$corpus")
   [ -d "$regressions" ] && dirs+=("$regressions")
-  if ! "$build/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$build/crashes/$t-" "${dirs[@]}" >>"$log" 2>&1; then
-    echo "fuzz: $t crashed (log: $log; input: $(ls -t "$build/crashes/$t-"* 2>/dev/null | head -1))"
+  if ! "$build/$t" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 "${dirs[@]}" >>"$log" 2>&1; then
+    echo "fuzz: $t failed: crash, leak, hang or sanitizer report (log: $log; input: $(ls -t "$build/crashes/$t-"* 2>/dev/null | head -1))"
     tail -40 "$log"; failed=1; continue
   fi
   echo "fuzz: $t ok in $((SECONDS - runStarted)) s ($(grep -o "stat::number_of_executed_units: *[0-9]*" "$log" | tail -1 | grep -o "[0-9]*$") runs, ${#inputs[@]} regression inputs)"
