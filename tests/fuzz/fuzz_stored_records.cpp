@@ -1,4 +1,5 @@
 // Fuzzes stored parameter values and element records as the document reads them back, down to the solids' records.
+#include "workbench/common/BoltParams.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/Dump.h"
 #include "workbench/document/Sqlite.h"
@@ -59,7 +60,8 @@ void WriteRows(wb::Document& doc, host::ElementId staircase, std::string_view in
 
 void ReadBack(wb::Document& doc, host::ElementId staircase) {
     try {
-        doc.StoredParams(staircase);
+        for (const auto& [param, value] : doc.StoredParams(staircase))
+            if (value.IsText()) wb::ParseBoltParams(value.ToText());  // bolt settings are a text of their own
     } catch (const wb::DocumentError&) {
     }
     wb::CheckStaircase(doc, staircase);
