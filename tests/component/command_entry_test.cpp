@@ -4,7 +4,7 @@
 #include "component/command/StrHelkoCreate.h"
 #include "component/host/Module.h"
 #include "component/ui/Forms.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <QMessageBox>
 

@@ -1,7 +1,7 @@
 // Tube, base plate, holes and steps as the model server received them, against the staircase's formulas.
 #include "model_harness.h"
 
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <gtest/gtest.h>
 

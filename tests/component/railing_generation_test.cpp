@@ -3,7 +3,7 @@
 
 #include "component/host/Host.h"
 #include "workbench/commands/DialogScript.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/modelserver/ModelFactories.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The step loop at the largest step count the dialog accepts: it ends, with one step placed per count.
 #include "model_harness.h"
 
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The step database service over the shipped step databases: listing, opening, object names, definitions, errors.
 #include "component/host/HostError.h"
 #include "workbench/catalogs/UserObjects.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <gtest/gtest.h>
 

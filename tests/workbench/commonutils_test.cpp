@@ -4,7 +4,7 @@
 #include "component/host/Host.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/document/Document.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The pass protocol: a regeneration replaces a staircase's elements in one transaction, keeping ids stable.
 #include "modelserver_fixture.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/modelserver/ModelFactories.h"
 
 #include <gtest/gtest.h>

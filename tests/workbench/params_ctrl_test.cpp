@@ -3,7 +3,7 @@
 
 #include "component/host/Host.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "component/host/Host.h"
 #include "workbench/common/ManagerDialogs.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -2,7 +2,7 @@
 #include "workbench/catalogs/UserObjects.h"
 
 #include "component/host/HostError.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 namespace wb {
 

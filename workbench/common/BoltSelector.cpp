@@ -6,7 +6,7 @@
 #include "workbench/common/BoltSettingsDialog.h"
 #include "workbench/common/DocumentUnits.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <QSignalBlocker>
 

@@ -5,7 +5,7 @@
 #include "workbench/common/ConfigFiles.h"
 #include "workbench/common/DocumentUnits.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/document/VariantJson.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // The open / closed flag a dialog shares with the template manager; it starts open.
 #include "component/host/Params.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 namespace wb {
 

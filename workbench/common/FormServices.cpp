@@ -5,7 +5,7 @@
 #include "workbench/common/PickingPrompt.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/common/SessionLists.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <QComboBox>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // The help window: one non-modal browser, reused, showing data/help/<topic>.html.
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 // The factory the module receives: each new CommonUtils belongs to the host's session.
 #include "workbench/common/CommonUtils.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 namespace wb {
 

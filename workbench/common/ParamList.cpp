@@ -4,7 +4,7 @@
 #include "workbench/common/ParamCtrl.h"
 #include "workbench/common/ParamRegistry.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <optional>
 

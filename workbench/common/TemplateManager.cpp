@@ -3,7 +3,7 @@
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/common/TemplateManageDialog.h"
 #include "workbench/common/TemplateStore.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

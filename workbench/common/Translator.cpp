@@ -1,7 +1,7 @@
 // Translation of dialog captions from the shipped catalogues; the language comes from $HELKO_LANG.
 #include "component/host/Host.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 // The host's request to regenerate one macro object, as the Update command reads it.
 #include "workbench/common/CommonUtils.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 namespace wb {
 

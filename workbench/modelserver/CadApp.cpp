@@ -1,7 +1,7 @@
 // The CAD application: its document's variables, command bracketing, redraws and the pre-selection.
 #include "workbench/modelserver/HostApps.h"
 
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/modelserver/HostAppObjects.h"
 #include "workbench/modelserver/HostSupport.h"
 

@@ -1,7 +1,7 @@
 // Vector geometry of the host: cross product, unsigned angle, and an element's own axes to model coordinates.
 #include "workbench/modelserver/ModelFactories.h"
 
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/modelserver/ElementFrame.h"
 #include "workbench/modelserver/HostSupport.h"
 

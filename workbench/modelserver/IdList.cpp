@@ -1,7 +1,7 @@
 // Id list: recorded elements, passes and the generation transaction.
 #include "workbench/modelserver/IdList.h"
 
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/document/Sqlite.h"
 #include "workbench/modelserver/HostSupport.h"
 

@@ -1,7 +1,7 @@
 // Local coordinate system on Eigen: an origin and an orthonormal frame.
 #include "workbench/modelserver/ModelFactories.h"
 
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/modelserver/HostSupport.h"
 
 #include <Eigen/Dense>

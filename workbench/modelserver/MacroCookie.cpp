@@ -1,7 +1,7 @@
 // The advanced command's cookie: activity, registered commands and posted command indexes.
 #include "workbench/modelserver/HostApps.h"
 
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 namespace wb {
 

@@ -4,7 +4,7 @@
 
 #include "component/host/ElementFields.h"
 #include "component/host/Use.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/document/JsonText.h"
 #include "workbench/document/Sqlite.h"
 #include "workbench/modelserver/BoltText.h"

@@ -2,7 +2,7 @@
 #include "workbench/modelserver/ModelFactories.h"
 
 #include "component/host/Use.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/modelserver/HostSupport.h"
 
 namespace wb {

@@ -2,7 +2,7 @@
 // Changes stay with the object until Save writes them; Close forgets what was not saved.
 #include "workbench/modelserver/ModelFactories.h"
 
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/modelserver/HostSupport.h"
 
 #include <cmath>

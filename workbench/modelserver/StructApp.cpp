@@ -2,7 +2,7 @@
 #include "workbench/modelserver/HostApps.h"
 
 #include "workbench/catalogs/UserObjects.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 #include "workbench/modelserver/HostAppObjects.h"
 #include "workbench/modelserver/HostSupport.h"
 #include "workbench/modelserver/ModelFactories.h"

@@ -1,5 +1,5 @@
 // Fault plan: the counting and the parsing of plan entries.
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include "component/host/HostError.h"
 
