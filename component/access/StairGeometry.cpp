@@ -55,10 +55,9 @@ void ClHelko_Access::PreGenerate() {
     // otherwise the search below never ends or ends with a step count of 0 or less.
     const char* refusal = nullptr;
     if (!(a > 0 && a < 90))
-        refusal = "The step angle must be greater than 0 and less than 90 degrees. "
-                  "The step distribution was not changed.";
+        refusal = "labErrStepAngle";
     else if (!(H > 0 && std::isfinite(H)))
-        refusal = "The level difference must be greater than 0. The step distribution was not changed.";
+        refusal = "labErrLevelDiff";
 
     double S = 90, k = 0, hh = 0;
     if (!refusal) {
@@ -72,12 +71,15 @@ void ClHelko_Access::PreGenerate() {
             hh = H / k;
         }
         if (std::nearbyint(k) > kMaxSteps)
-            refusal = "The level difference needs more than 32767 steps. The step distribution was not changed.";
+            refusal = "labErrManySteps";
         else if (std::nearbyint(k) < 1)
-            refusal = "The level difference is too small for one step. The step distribution was not changed.";
+            refusal = "labErrFewSteps";
     }
     if (refusal) {
-        Say(refusal);
+        // The texts are captions of the error form, so they are translated with it.
+        std::string text = refusal;
+        Try([&] { text = ui::FrmErrorsCaption(refusal); });
+        Say(text);
         SetFromCode(false);
         return;
     }

@@ -75,7 +75,7 @@ void UnloadFrmRailing();
 
 // The text forms: captions of their labels, translated when the form loads.
 std::string FrmStringCaption(const std::string& label);  // labSelP1, labSelP2, hide_str
-std::string FrmErrorsCaption(const std::string& label);  // labErrSelPoints, labIncData
+std::string FrmErrorsCaption(const std::string& label);  // labErrSelPoints, labIncData, the step distribution refusals
 void UnloadFrmString();
 void UnloadFrmErrors();
 

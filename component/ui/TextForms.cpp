@@ -85,7 +85,11 @@ TextForm<Ui::FrmErrors>& ErrorsForm() {
         "FrmErrors",
         &CommandState::bFrmErrorsLoaded,
         {{"labErrSelPoints", "Selected points do not meet criteria of spiral staircase construction!"},
-         {"labIncData", "Incorrect data."}},
+         {"labIncData", "Incorrect data."},
+         {"labErrStepAngle", "The step angle must be greater than 0 and less than 90 degrees. The step distribution was not changed."},
+         {"labErrLevelDiff", "The level difference must be greater than 0. The step distribution was not changed."},
+         {"labErrManySteps", "The level difference needs more than 32767 steps. The step distribution was not changed."},
+         {"labErrFewSteps", "The level difference is too small for one step. The step distribution was not changed."}},
         nullptr,
         {}};
     return form;

@@ -249,6 +249,22 @@
         <source>Incorrect data.</source>
         <translation>Ungültige Daten.</translation>
     </message>
+    <message>
+        <source>The step angle must be greater than 0 and less than 90 degrees. The step distribution was not changed.</source>
+        <translation>Der Stufenwinkel muss größer als 0 und kleiner als 90 Grad sein. Die Stufenverteilung wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The level difference must be greater than 0. The step distribution was not changed.</source>
+        <translation>Der Höhenunterschied muss größer als 0 sein. Die Stufenverteilung wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The level difference needs more than 32767 steps. The step distribution was not changed.</source>
+        <translation>Der Höhenunterschied braucht mehr als 32767 Stufen. Die Stufenverteilung wurde nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The level difference is too small for one step. The step distribution was not changed.</source>
+        <translation>Der Höhenunterschied ist zu klein für eine Stufe. Die Stufenverteilung wurde nicht geändert.</translation>
+    </message>
 </context>
 <context>
     <name>FrmString</name>

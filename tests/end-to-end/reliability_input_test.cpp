@@ -63,7 +63,7 @@ TEST_F(Reliability, AbsurdValuesAreRefusedWithTheirRangeAndNeverRemembered) {
     const auto doc = ws.Path("a.helko");
     Create(doc, {"--set", "chkGenRailing=1", "--set", "txtRailingHeight=1100"});
     const std::vector<AbsurdCase> cases = {
-        {"railing height far beyond a railing", "txtRailingHeight=1e300", "txtRailingHeight", "3000"},
+        {"railing height beyond the model", "txtRailingHeight=1e300", "txtRailingHeight", "1000000"},
         {"railing height of a tower", "txtRailingHeight=5000", "txtRailingHeight", "3000"},
         {"negative plate length", "FrmRailing.txtPlateLength=-5", "txtPlateLength", "greater than 0"},
         {"offset beyond the model", "FrmRailing.txtUpperPointOffset=-1e300", "txtUpperPointOffset", "1000000"},
@@ -102,9 +102,10 @@ TEST_F(Reliability, PointsBeyondTheModelAreRefusedBeforeAnythingIsBuilt) {
 
 TEST_F(Reliability, LastUsedValuesStayWithTheirUnitSystem) {
     const auto metric = ws.Path("m.helko"), imperial = ws.Path("i.helko");
-    Create(metric, {"--set", "txtRailingHeight=1100"});
+    Create(metric, {"--set", "chkGenRailing=1", "--set", "txtRailingHeight=1100"});
     ASSERT_EQ(Run({"new", imperial, "--units", "imperial"}).code, 0);
-    const auto i1 = Run({"create", imperial, "--lower", "0,0,0", "--upper", "0,0,120", "--set", "txtRailingHeight=40"});
+    const auto i1 = Run({"create", imperial, "--lower", "0,0,0", "--upper", "0,0,120", "--set", "chkGenRailing=1",
+                         "--set", "txtRailingHeight=40"});
     ASSERT_EQ(i1.code, 0) << i1.err;
     Create(metric);  // failed before: the imperial weld thickness was taken for millimetres
     const auto i2 = Run({"create", imperial, "--lower", "0,0,0", "--upper", "0,0,120"});

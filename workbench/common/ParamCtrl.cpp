@@ -5,7 +5,7 @@
 #include "workbench/common/NumberText.h"
 #include "workbench/catalogs/ModelRange.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/document/FaultPlan.h"
+#include "workbench/faults/FaultPlan.h"
 
 #include <cmath>
 
@@ -131,11 +131,11 @@ std::string WbParamCtrl::NumberProblem(double number, Type type) const {
     const std::string n = FormatFixed(number, -1);
     if (type == Type::Whole) {
         if (!IsWhole(number)) return n + " is not a whole number";
-        if (number < -32768.0 || number > 32767.0) return n + " is out of range";
+        if (number < -32768.0 || number > 32767.0) return n + " is outside the range -32768 to 32767";
     }
     // No length in a model goes beyond the model's range, whatever limits its dialog sets.
     if (const auto range = ModelRangeOf(unitLabel_); range && std::fabs(number) > *range) {
-        const std::string limit = FormatFixed(*range, -1);
+        const std::string limit = FormatFixed(*range, 0);
         return n + " is outside the model's range -" + limit + " to " + limit + " " + unitLabel_;
     }
     if (min_.active) {
@@ -156,8 +156,11 @@ std::string WbParamCtrl::Name() const {
     return "Parameter " + std::to_string(id_);
 }
 
+// The change handler and the check at OK both ask about the same typed text: the person hears it once.
 void WbParamCtrl::Report(bool report, const std::string& problem) const {
-    if (report && session_ && session_->output) session_->output(Name() + ": " + problem);
+    if (!report || problem == lastReported_) return;
+    lastReported_ = problem;
+    if (session_ && session_->output) session_->output(Name() + ": " + problem);
 }
 
 std::optional<std::string> WbParamCtrl::TextToCheck() const {
@@ -187,7 +190,10 @@ bool WbParamCtrl::IsValid(bool report) {
         return false;
     }
     const std::string problem = NumberProblem(*number, type);
-    if (problem.empty()) return true;
+    if (problem.empty()) {
+        lastReported_.clear();
+        return true;
+    }
     Report(report, problem);
     return false;
 }

@@ -72,6 +72,7 @@ private:
     int decimals_ = -1;
     QPointer<QWidget> control_;
     std::string unitLabel_;
+    mutable std::string lastReported_;  // the problem last told, so the same one is not told twice in a row
     std::int16_t id_ = 0;
     bool attached_ = false;
 };
