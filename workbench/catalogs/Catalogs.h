@@ -72,6 +72,8 @@ struct StepShape {
     double sleeveRadius = 0;   // outer radius of the sleeve around the central tube
     double sleeveLength = 0;
     double nosing = 0;         // overhang of the tread beyond its start edge
+    double edgeDepth = 0;      // down-turned flange at the outer end, from the tread's top; 0: none
+    double edgeLength = 0;     // its straight length along the outer end, centred on the step
 };
 
 struct StepObject {

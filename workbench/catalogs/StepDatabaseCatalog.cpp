@@ -20,6 +20,9 @@ StepShape ReadShape(const CatalogFile& file, const Entry& object) {
     s.sleeveLength = e.Positive("sleeveLength");
     s.nosing = e.Number("nosing");
     if (s.nosing < 0) e.Fail("'nosing' must not be negative");
+    // The tread edge the railing plates are bolted to; older databases have none.
+    if (e.Has("edgeDepth")) s.edgeDepth = e.Positive("edgeDepth");
+    if (e.Has("edgeLength")) s.edgeLength = e.Positive("edgeLength");
     return s;
 }
 

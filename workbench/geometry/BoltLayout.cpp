@@ -1,4 +1,4 @@
-// Bolt positions, grip and length of a bolt group.
+// Bolt positions, grip and length of a bolt group from its records.
 #include "workbench/geometry/BoltLayout.h"
 
 #include <algorithm>
@@ -7,11 +7,18 @@
 
 namespace wb::geometry {
 
+double BoltHoleDiameter(const BoltsRecord& r, const ModelRecords& records, const Catalogs& catalogs) {
+    if (r.hole > r.diameter) return r.hole;
+    if (const BoltSize* size = catalogs.FindBoltSize(r.diameter, records.units)) return size->holeDiameter;
+    return r.diameter + (records.units == UnitSystem::Imperial ? 0.0625 : (r.diameter > 24 ? 3.0 : 2.0));
+}
+
 BoltLayout LayoutBolts(const BoltsRecord& r, const ModelRecords& records, const Catalogs& catalogs) {
     BoltLayout out;
     const double mm = records.MillimetresPerUnit();
     out.bolt = LookupBolt(catalogs, r.diameter, mm);
     out.axis = r.axis.normalized();
+    out.hole = BoltHoleDiameter(r, records, catalogs);
 
     // Offsets along the axis of the faces of the listed plates, measured from the first bolt point.
     double headAt = -std::numeric_limits<double>::infinity();
@@ -31,6 +38,7 @@ BoltLayout LayoutBolts(const BoltsRecord& r, const ModelRecords& records, const 
         for (double face : {z0, z0 + plate->thickness}) headAt = std::max(headAt, (face - base) / cosA);
         grip += plate->thickness;
         ++plates;
+        out.clamped.push_back(id);
     }
     if (plates == 0) {
         headAt = 0;

@@ -1,10 +1,16 @@
-// Bill of materials as CSV: a row per element, then totals per profile and material and the bolt count.
+// Bill of materials as CSV from the built solids: a row per element (cut lengths of fitted members, weld lengths
+// as built, masses of the solids), then totals per profile and material and the bolt count.
 #include "workbench/geometry/Exporters.h"
 
 #include "workbench/geometry/BoltLayout.h"
+#include "workbench/geometry/CatalogLookup.h"
 #include "workbench/geometry/ElementKinds.h"
 #include "workbench/geometry/Quantities.h"
 
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -37,6 +43,12 @@ std::string Num(double v, int decimals) {
 
 std::string Opt(const std::optional<double>& v, int decimals) { return v ? Num(*v, decimals) : std::string(); }
 
+double SolidVolume(const TopoDS_Shape& shape) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(shape, p);
+    return std::abs(p.Mass());
+}
+
 struct Total {
     int count = 0;
     double length = 0, area = 0, mass = 0;
@@ -44,50 +56,54 @@ struct Total {
 
 } // namespace
 
-void WriteBom(const ModelRecords& records, const Catalogs& catalogs, std::ostream& out, std::ostream& messages) {
+void WriteBom(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out, std::ostream& messages) {
+    const ModelRecords& records = model.records;
     const std::string unit = records.units == UnitSystem::Imperial ? "in" : "mm";
+    const double toCubicMetres = std::pow(records.MillimetresPerUnit() / 1000.0, 3);
     out << "id,kind,size,material,family,length_" << unit << ",area_" << unit << "2,mass_kg\n";
 
     std::map<std::string, Total> byProfile, byMaterial;
     std::map<std::tuple<std::string, std::string, double>, int> bolts;
     double totalMass = 0;
-    for (const ElementRecord& e : records.elements) {
-        Quantities q;
-        try {
-            q = QuantitiesOf(e, records, catalogs);
-        } catch (const std::exception& ex) {
-            // The row still lists the element; only what the catalogue cannot tell stays empty.
-            messages << "element " << e.id << " has no quantities: " << ex.what() << '\n';
-            q = {};
+    for (const ElementSolid& s : model.solids) {
+        const ElementRecord& e = model.RecordOf(s);
+        std::optional<double> length, area;
+        if (s.axis) length = s.cutLength;
+        else if (s.bolts) length = s.bolts->length;
+        else if (s.weldLength > 0) length = s.weldLength;
+        if (const auto* p = std::get_if<PlateRecord>(&e.data)) area = p->width * p->height;
+        else if (std::holds_alternative<UserObjectRecord>(e.data)) {
+            try {
+                area = QuantitiesOf(e, records, catalogs).area;
+            } catch (const std::exception& ex) {
+                messages << "element " << e.id << " has no area: " << ex.what() << '\n';
+            }
         }
+        const double mass = SolidVolume(s.shape) * toCubicMetres * DensityOf(catalogs, MaterialOf(e));
         const std::string kind = KindName(e);
         const std::string material = MaterialOf(e);
         out << e.id << ',' << Field(kind) << ',' << Field(SizeText(e)) << ',' << Field(material) << ','
-            << Field(e.family) << ',' << Opt(q.length, 1) << ',' << Opt(q.area, 0) << ',' << Num(q.mass, 2) << '\n';
-        totalMass += q.mass;
+            << Field(e.family) << ',' << Opt(length, 1) << ',' << Opt(area, 0) << ',' << Num(mass, 2) << '\n';
+        totalMass += mass;
 
-        if (std::holds_alternative<MemberRecord>(e.data) || std::holds_alternative<HelixRecord>(e.data)) {
+        if (IsMember(e)) {
             Total& t = byProfile[SizeText(e)];
             ++t.count;
-            t.length += q.length.value_or(0);
-            t.mass += q.mass;
+            t.length += length.value_or(0);
+            t.mass += mass;
         } else if (const auto* p = std::get_if<PlateRecord>(&e.data)) {
             Total& t = byProfile["PL " + Num(p->thickness, records.units == UnitSystem::Imperial ? 3 : 0)];
             ++t.count;
-            t.area += q.area.value_or(0);
-            t.mass += q.mass;
-        } else if (const auto* b = std::get_if<BoltsRecord>(&e.data)) {
-            try {
-                const BoltLayout l = LayoutBolts(*b, records, catalogs);
-                bolts[{l.bolt.name, b->grade, l.length}] += static_cast<int>(l.headPoints.size());
-            } catch (const std::exception&) {
-            }
+            t.area += area.value_or(0);
+            t.mass += mass;
+        } else if (const auto* b = std::get_if<BoltsRecord>(&e.data); b && s.bolts) {
+            bolts[{s.bolts->bolt.name, b->grade, s.bolts->length}] += static_cast<int>(s.bolts->headPoints.size());
         }
         if (!std::holds_alternative<WeldRecord>(e.data) && !std::holds_alternative<LineWeldRecord>(e.data) &&
             !std::holds_alternative<BoltsRecord>(e.data)) {
             Total& t = byMaterial[material.empty() ? std::string("(unspecified)") : material];
             ++t.count;
-            t.mass += q.mass;
+            t.mass += mass;
         }
     }
 

@@ -71,6 +71,8 @@ StepGeometry LookupStep(const Catalogs& catalogs, const std::string& database, c
     g.shape.sleeveRadius = obj->shape.sleeveRadius * f;
     g.shape.sleeveLength = obj->shape.sleeveLength * f;
     g.shape.nosing = obj->shape.nosing * f;
+    g.shape.edgeDepth = obj->shape.edgeDepth * f;
+    g.shape.edgeLength = obj->shape.edgeLength * f;
     const auto a = ParamNumber(*obj, "a");
     if (!a || *a <= 0 || *a >= 360) throw RecordError("step \"" + name + "\" has no valid angle \"a\"");
     g.angle = *a;

@@ -11,7 +11,7 @@ namespace wb::geometry {
 void WriteStep(const ModelSolids& model, std::ostream& out);
 void WriteGlb(const ModelSolids& model, std::ostream& out);
 void WriteStl(const ModelSolids& model, std::ostream& out);
-void WriteBom(const ModelRecords& records, const Catalogs& catalogs, std::ostream& out, std::ostream& messages);
+void WriteBom(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out, std::ostream& messages);
 void WriteSvg(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out);
 void WritePng(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out);
 

@@ -1,22 +1,26 @@
-// Fitted member ends: the end nearer to the other element is cut back to that element's outline.
+// Fitted member ends: each end that meets another element is coped to that element's surface.
 #include "workbench/geometry/SolidBuilders.h"
 
 #include <TopoDS_Wire.hxx>
 #include <TopoDS_Face.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace wb::geometry {
 
@@ -32,6 +36,54 @@ bool Inside(const TopoDS_Shape& tool, const gp_Pnt& p) {
     return c.State() == TopAbs_IN;
 }
 
+// The point of a member's path nearest to `near`, and the path's direction there.
+void NearestOnPath(const MemberAxis& ax, const gp_Pnt& near, gp_Pnt& p, gp_Dir& tangent) {
+    BRepAdaptor_Curve curve(ax.path);
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) c = BRep_Tool::Curve(ax.path, first, last);
+    double u = first;
+    if (!c.IsNull()) {
+        GeomAPI_ProjectPointOnCurve proj(near, c, first, last);
+        if (proj.NbPoints() > 0) u = proj.LowerDistanceParameter();
+    }
+    gp_Vec t;
+    curve.D1(u, p, t);
+    tangent = gp_Dir(t);
+}
+
+// Everything on the far side of the other member's centre line, seen from the fitted member, over a width that
+// takes in the fitted member whole: with the outline it copes a wider member to the other's outline.
+TopoDS_Shape BeyondCentre(const MemberAxis& member, const BuiltElement& to, const gp_Pnt& fittedEnd,
+                          const gp_Dir& towardsEnd) {
+    gp_Pnt p;
+    gp_Dir t;
+    NearestOnPath(*to.axis, fittedEnd, p, t);
+    gp_Vec n(towardsEnd);
+    n -= gp_Vec(t) * n.Dot(gp_Vec(t));
+    if (n.Magnitude() < 1e-9) return {};
+    const gp_Dir z(n);
+    const double size = 4 * std::max({member.section.width, member.section.depth, to.axis->section.width,
+                                      to.axis->section.depth});
+    const gp_Dir y = z.Crossed(t);
+    const gp_Pnt corner = p.Translated(gp_Vec(t) * (-size / 2) + gp_Vec(y) * (-size / 2));
+    return BRepPrimAPI_MakeBox(gp_Ax2(corner, z, t), size, size, size).Shape();
+}
+
+// The cut solid's piece that holds `keep` (or comes nearest to it).
+TopoDS_Shape PieceHolding(const TopoDS_Shape& cut, const gp_Pnt& keep, int against) {
+    TopoDS_Shape best;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (TopExp_Explorer ex(cut, TopAbs_SOLID); ex.More(); ex.Next()) {
+        const double d = Distance(keep, ex.Current());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = ex.Current();
+        }
+    }
+    if (best.IsNull()) throw RecordError("fitting to element " + std::to_string(against) + " left nothing");
+    return best;
+}
+
 } // namespace
 
 TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near, double gap) {
@@ -44,52 +96,114 @@ TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near, double gap) {
         const TopoDS_Face f = MakeSectionFace(outline, ax.SectionPlane(ax.start, ax.startTangent), true);
         return BRepPrimAPI_MakePrism(f, gp_Vec(ax.startTangent) * ax.length).Shape();
     }
-    // A curved member is met only locally: a straight piece of its outline along the tangent there will do.
-    double first = 0, last = 0;
-    const Handle(Geom_Curve) c = BRep_Tool::Curve(ax.path, first, last);
-    double u = first;
-    if (!c.IsNull()) {
-        GeomAPI_ProjectPointOnCurve proj(near, c, first, last);
-        if (proj.NbPoints() > 0) u = proj.LowerDistanceParameter();
-    }
-    gp_Pnt p;
-    gp_Vec t;
-    curve.D1(u, p, t);
-    const gp_Dir td(t);
     const double len = 4 * std::max(ax.section.width, ax.section.depth);
+    // A curved member is met only locally: a straight piece of its outline along the tangent there will do.
+    gp_Pnt p;
+    gp_Dir td;
+    NearestOnPath(ax, near, p, td);
     const gp_Pnt from = p.Translated(gp_Vec(td) * (-len / 2));
     const TopoDS_Face f = MakeSectionFace(outline, ax.SectionPlane(from, td), true);
     return BRepPrimAPI_MakePrism(f, gp_Vec(td) * len).Shape();
 }
 
-void TrimMemberEnd(BuiltElement& member, const BuiltElement& to, double gap) {
-    if (!member.axis) return;
-    const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
-    const double dStart = Distance(member.axis->start, reference);
-    const double dEnd = Distance(member.axis->end, reference);
-    const gp_Pnt fitted = dStart <= dEnd ? member.axis->start : member.axis->end;
-    const gp_Pnt kept = dStart <= dEnd ? member.axis->end : member.axis->start;
+namespace {
 
-    BRepAlgoAPI_Cut cut(member.shape, FitTool(to, fitted, gap));
-    if (!cut.IsDone()) throw RecordError("fitting to element " + std::to_string(to.id) + " failed");
-    // Cutting may leave a stub beyond the other element: keep the piece that holds the member's other end.
-    TopoDS_Shape best;
-    double bestDistance = std::numeric_limits<double>::infinity();
-    int pieces = 0;
-    for (TopExp_Explorer ex(cut.Shape(), TopAbs_SOLID); ex.More(); ex.Next(), ++pieces) {
-        const double d = Distance(kept, ex.Current());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = ex.Current();
-        }
-    }
-    if (pieces == 0) throw RecordError("fitting to element " + std::to_string(to.id) + " left nothing");
-    member.shape = best;
+// Cuts `shape` by the tools and keeps the piece that holds `keep`.
+TopoDS_Shape CutKeeping(const TopoDS_Shape& shape, const TopTools_ListOfShape& tools, const gp_Pnt& keep, int against) {
+    TopTools_ListOfShape args;
+    args.Append(shape);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(args);
+    cut.SetTools(tools);
+    cut.SetNonDestructive(true);  // partners are shared by members fitted side by side
+    cut.Build();
+    if (!cut.IsDone()) throw RecordError("fitting to element " + std::to_string(against) + " failed");
+    // Cutting may leave stubs beyond the other elements.
+    return PieceHolding(cut.Shape(), keep, against);
 }
 
-} // namespace wb::geometry
+// A helix member is cut only near its fitted ends: the short end pieces of its sweep are coped and glued back to
+// the untouched middle. Cutting the whole sweep costs seconds; its long faces are what the boolean labours over.
+std::optional<TopoDS_Shape> CopeHelixEnds(const BuiltElement& member, const TopTools_ListOfShape& startTools,
+                                          const TopTools_ListOfShape& endTools, double span, int against) {
+    const MemberAxis& ax = *member.axis;
+    const HelixRecord& r = *member.helix;
+    const double part = std::min(0.45, span / ax.length);
+    const double a = startTools.IsEmpty() ? 0 : part, b = endTools.IsEmpty() ? 1 : 1 - part;
+    BRepAdaptor_Curve path(ax.path);
+    const auto at = [&](double f) { return path.Value(path.FirstParameter() + f * (path.LastParameter() - path.FirstParameter())); };
+    const auto sweep = [&](double from, double to) { return SweepAlongHelix(member.id, SubHelix(r, {from, to}), ax.section).shape; };
 
-namespace wb::geometry {
+    TopTools_ListOfShape pieces;
+    if (a > 0) pieces.Append(CutKeeping(sweep(0, a), startTools, at(a), against));
+    pieces.Append(sweep(a, b));
+    if (b < 1) pieces.Append(CutKeeping(sweep(b, 1), endTools, at(b), against));
+    BRepAlgoAPI_Fuse glue;
+    TopTools_ListOfShape first;
+    first.Append(pieces.First());
+    pieces.RemoveFirst();
+    glue.SetArguments(first);
+    glue.SetTools(pieces);
+    glue.SetGlue(BOPAlgo_GlueShift);  // the pieces only meet in their shared sections
+    glue.Build();
+    if (!glue.IsDone()) return std::nullopt;
+    TopoDS_Shape solid;
+    int solids = 0;
+    for (TopExp_Explorer ex(glue.Shape(), TopAbs_SOLID); ex.More(); ex.Next(), ++solids) solid = ex.Current();
+    if (solids != 1) return std::nullopt;
+    return solid;
+}
+
+} // namespace
+
+BuiltElement FitEnds(const BuiltElement& member, const std::vector<FitPartner>& partners, const BuildContext&) {
+    BuiltElement out = member;
+    if (!member.axis) return out;
+    const MemberAxis& ax = *member.axis;
+    BRepAdaptor_Curve path(ax.path);
+    const gp_Pnt middle = path.Value((path.FirstParameter() + path.LastParameter()) / 2);
+
+    TopTools_ListOfShape tools, startTools, endTools;
+    double span = 0;
+    int last = 0;
+    for (const FitPartner& f : partners) {
+        const BuiltElement& to = *f.to;
+        const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
+        const bool atStart = Distance(ax.start, reference) <= Distance(ax.end, reference);
+        const gp_Pnt fitted = atStart ? ax.start : ax.end;
+        TopTools_ListOfShape& here = atStart ? startTools : endTools;
+        // A straight piece stands in for a curved partner: the clearance grows by how far the curve strays from
+        // it across this member's width, so the fitted end never reaches into the curve.
+        double gap = f.gap;
+        if (to.helix && to.axis) {
+            const HelixRecord& h = *to.helix;
+            const Vec3 n = h.axis.normalized(), d = h.start - h.center;
+            const double r = (d - d.dot(n) * n).norm(), c = std::abs(h.sweep) > 1e-12 ? h.rise / h.sweep : 0;
+            const double halfWidth = std::max(ax.section.width, ax.section.depth) / 2;
+            gap += halfWidth * halfWidth * r / (r * r + c * c) / 2 + 0.01 * halfWidth;
+        }
+        here.Append(FitTool(to, fitted, gap));
+        // A member wider than the other's outline is cut to it over its whole width, leaving no strips beside it.
+        if (to.axis && ax.section.width > 0.9 * to.axis->section.width) {
+            const gp_Dir towardsEnd = atStart ? ax.startTangent.Reversed() : ax.endTangent;
+            const TopoDS_Shape beyond = BeyondCentre(ax, to, fitted, towardsEnd);
+            if (!beyond.IsNull()) here.Append(beyond);
+        }
+        // The end piece reaches from inside the other's outline to well past the saddle.
+        if (to.axis) span = std::max(span, to.axis->section.width + 2 * std::max(ax.section.width, ax.section.depth) + f.gap);
+        else span = ax.length;
+        last = to.id;
+    }
+    if (member.helix && span < ax.length)
+        if (auto coped = CopeHelixEnds(member, startTools, endTools, span, last)) {
+            out.shape = *coped;
+            return out;
+        }
+    tools.Append(startTools);
+    tools.Append(endTools);
+    out.shape = CutKeeping(member.shape, tools, middle, last);
+    return out;
+}
 
 void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap, HelixTrim& trim) {
     if (!member.axis) return;

@@ -53,6 +53,7 @@ void WriteGlb(const ModelSolids& model, std::ostream& out) {
     TempDir dir;
     const auto file = dir.Path() / "model.glb";
     RWGltf_CafWriter writer(file.string().c_str(), true);
+    writer.SetMergeFaces(true);  // one primitive per part rather than one per face
     writer.ChangeCoordinateSystemConverter().SetInputLengthUnit(model.records.MillimetresPerUnit() / 1000.0);
     writer.ChangeCoordinateSystemConverter().SetInputCoordinateSystem(RWMesh_CoordinateSystem_Zup);
     TColStd_IndexedDataMapOfStringString info;

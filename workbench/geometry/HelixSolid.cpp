@@ -41,7 +41,10 @@ TopoDS_Edge HelixEdge(const HelixRecord& r, double& radius) {
 } // namespace
 
 BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, const BuildContext& ctx) {
-    const SectionSpec section = ResolveSection(ctx.catalogs, ctx.records, r.profile);
+    return SweepAlongHelix(e.id, r, ResolveSection(ctx.catalogs, ctx.records, r.profile));
+}
+
+BuiltElement SweepAlongHelix(int id, const HelixRecord& r, const SectionSpec& section, bool filled) {
     const gp_Dir up = ToDir(r.axis);
 
     MemberAxis axis;
@@ -73,7 +76,7 @@ BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, cons
         axis.length = GCPnts_AbscissaPoint::Length(curve);
     }
 
-    const TopoDS_Face face = MakeSectionFace(section, axis.SectionPlane(axis.start, axis.startTangent));
+    const TopoDS_Face face = MakeSectionFace(section, axis.SectionPlane(axis.start, axis.startTangent), filled);
     const TopoDS_Wire spine = BRepBuilderAPI_MakeWire(axis.path).Wire();
     BRepOffsetAPI_MakePipe pipe(spine, face, std::abs(r.sweep) < 1e-9 ? GeomFill_IsFixed : GeomFill_IsFrenet);
     pipe.Build();
@@ -81,7 +84,7 @@ BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, cons
     solid = pipe.Shape();
 
     BuiltElement out;
-    out.id = e.id;
+    out.id = id;
     out.shape = solid;
     out.axis = std::move(axis);
     out.helix = r;

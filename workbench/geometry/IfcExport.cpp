@@ -2,7 +2,6 @@
 // connections, materials, property sets and quantities.
 #include "workbench/geometry/IfcExport.h"
 
-#include "workbench/geometry/BoltLayout.h"
 #include "workbench/geometry/CatalogLookup.h"
 #include "workbench/geometry/ElementKinds.h"
 #include "workbench/geometry/IfcGeometry.h"
@@ -12,10 +11,13 @@
 #include "workbench/geometry/IfcWriter.h"
 #include "workbench/geometry/Quantities.h"
 
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -234,15 +236,6 @@ private:
         head.shape = body.shape;
         head.tag = std::to_string(e.id);
 
-        Quantities q;
-        bool haveQuantities = true;
-        try {
-            q = QuantitiesOf(e, model_.records, catalogs_);
-        } catch (const std::exception& ex) {
-            messages_ << "element " << e.id << " has no quantities: " << ex.what() << '\n';
-            haveQuantities = false;
-        }
-
         Ref product;
         switch (role.entity) {
         case EntityKind::Column: product = w_.Column(head, role.predefinedType); break;
@@ -252,13 +245,8 @@ private:
         case EntityKind::Weld: product = w_.Fastener(head, role.predefinedType); break;
         case EntityKind::Bolts: {
             std::optional<double> diameter, length;
-            if (const auto* b = std::get_if<BoltsRecord>(&e.data)) {
-                diameter = b->diameter;
-                try {
-                    length = LayoutBolts(*b, model_.records, catalogs_).length;
-                } catch (const std::exception&) {
-                }
-            }
+            if (const auto* b = std::get_if<BoltsRecord>(&e.data)) diameter = b->diameter;
+            if (s.bolts) length = s.bolts->length;
             product = w_.MechanicalFastener(head, diameter, length, role.predefinedType);
             break;
         }
@@ -266,7 +254,7 @@ private:
 
         materials_[MaterialName(e)].push_back(product);
         WriteElementProperties(id, e, product);
-        if (haveQuantities) WriteQuantities(id, role.entity, q, product);
+        WriteQuantities(id, role.entity, BomQuantities(s), product);
         return product;
     }
 
@@ -283,7 +271,29 @@ private:
         w_.RelDefinesByProperties(Id(id + "/pset element/rel"), {product}, set);
     }
 
-    // The bill of materials' figures: length, area and mass, in project units and kilograms.
+    // The figures of the bill of materials' row: lengths as built (cut, clamped, welded), the plate's or tread's
+    // area, the solid's volume and mass.
+    Quantities BomQuantities(const ElementSolid& s) {
+        const ElementRecord& e = model_.RecordOf(s);
+        Quantities q;
+        if (s.axis) q.length = s.cutLength;
+        else if (s.bolts) q.length = s.bolts->length;
+        else if (s.weldLength > 0) q.length = s.weldLength;
+        if (const auto* p = std::get_if<PlateRecord>(&e.data)) q.area = p->width * p->height;
+        else if (std::holds_alternative<UserObjectRecord>(e.data)) {
+            try {
+                q.area = QuantitiesOf(e, model_.records, catalogs_).area;
+            } catch (const std::exception& ex) {
+                messages_ << "element " << e.id << " has no area: " << ex.what() << '\n';
+            }
+        }
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(s.shape, props);
+        q.volume = std::abs(props.Mass());
+        q.mass = q.volume * std::pow(model_.records.MillimetresPerUnit() / 1000.0, 3) * DensityOf(catalogs_, MaterialOf(e));
+        return q;
+    }
+
     void WriteQuantities(const std::string& id, EntityKind entity, const Quantities& q, Ref product) {
         std::string set = "Helko_BaseQuantities";
         if (entity == EntityKind::Column) set = "Qto_ColumnBaseQuantities";

@@ -12,6 +12,12 @@ namespace {
 
 using json = nlohmann::json;
 
+// Beyond this a coordinate or length is no building part (ten kilometres in millimetres); the kernel's
+// tolerances stop meaning anything long before doubles overflow.
+constexpr double kLargest = 1e7;
+// More turns than any staircase has; a larger sweep would only make the kernel approximate an endless helix.
+constexpr double kLargestSweep = 2 * 3.14159265358979 * 100;
+
 // Argument list with checked access: every getter names the argument it failed on.
 class Args {
 public:
@@ -66,6 +72,7 @@ private:
             if (!v[k].is_number() || !std::isfinite(v[k].get<double>()))
                 Fail("argument " + std::to_string(i + 1) + " is not a point");
             out[k] = v[k].get<double>();
+            if (std::abs(out[k]) > kLargest) Fail("argument " + std::to_string(i + 1) + " is out of range");
         }
         return out;
     }
@@ -80,6 +87,11 @@ void RequireDirection(const Args& a, const Vec3& v, const char* what) {
 
 void RequirePositive(const Args& a, double v, const char* what) {
     if (!(v > 0)) a.Fail(std::string(what) + " must be greater than 0");
+    if (v > kLargest) a.Fail(std::string(what) + " is out of range");
+}
+
+void RequireWithin(const Args& a, double v, double limit, const char* what) {
+    if (std::abs(v) > limit) a.Fail(std::string(what) + " is out of range");
 }
 
 MemberRecord ReadMember(const Args& a) {
@@ -109,6 +121,8 @@ HelixRecord ReadHelix(const Args& a) {
     r.material = a.Text(7);
     r.kind = a.Integer(8);
     RequireDirection(a, r.axis, "axis");
+    RequireWithin(a, r.sweep, kLargestSweep, "sweep");
+    RequireWithin(a, r.rise, kLargest, "rise");
     const Vec3 n = r.axis.normalized();
     const Vec3 radial = (r.start - r.center) - (r.start - r.center).dot(n) * n;
     if (radial.norm() < 1e-9) a.Fail("start lies on the axis");
@@ -148,6 +162,8 @@ HoleRecord ReadHoles(const Args& a, std::size_t first) {
     h.first = a.Point(first + 5);
     h.normal = a.Point(first + 6);
     RequirePositive(a, h.diameter, "hole diameter");
+    RequireWithin(a, h.pitch1, kLargest, "hole pitch");
+    RequireWithin(a, h.pitch2, kLargest, "hole pitch");
     if (h.rows < 0 || h.columns < 0 || h.rows * static_cast<long>(h.columns) > 10000) a.Fail("hole count out of range");
     return h;
 }
@@ -172,11 +188,14 @@ BoltsRecord ReadBolts(const Args& a) {
         a.Fail("argument 1 is not a bolt selection");
     r.diameter = sel["diameter"].get<double>();
     if (sel.contains("grade") && sel["grade"].is_string()) r.grade = sel["grade"].get<std::string>();
+    if (sel.contains("hole") && sel["hole"].is_number() && std::isfinite(sel["hole"].get<double>()))
+        r.hole = sel["hole"].get<double>();
     const json& parts = a.At(1);
     if (!parts.is_array()) a.Fail("argument 2 is not a list of elements");
     for (const json& p : parts)  // an id beyond int names no element: left out as any other non-id is
         if (p.is_number() && std::abs(p.get<double>()) <= 2147483647.0) r.parts.push_back(p.get<int>());
     r.distance = a.Number(3);
+    RequireWithin(a, r.distance, kLargest, "bolt distance");
     r.rows = a.Integer(4);
     r.count = a.Integer(5);
     r.first = a.Point(6);
@@ -257,6 +276,7 @@ void ApplyChange(ElementRecord& e, const json& change) {
         if (!plate) a.Fail("the element is not a plate");
         const std::size_t o = a.Size() >= 5 ? 1 : 0;
         plate->offset += Vec3(a.Number(o), a.Number(o + 1), a.Number(o + 3));
+        for (int k = 0; k < 3; ++k) RequireWithin(a, plate->offset[k], kLargest, "offset");
     } else if (op == "AddHoles") {
         ApplyHoles(e, ReadHoles(a, a.Size() >= 11 ? 1 : 0), a);
     } else if (op == "FitMember") {

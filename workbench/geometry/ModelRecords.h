@@ -74,6 +74,7 @@ struct UserObjectRecord {
 
 struct BoltsRecord {
     double diameter = 0;
+    double hole = 0;  // clearance hole the bolt selection asks for; 0: the catalogue's for the diameter
     std::string grade;
     std::vector<int> parts;
     double distance = 0;

@@ -1,21 +1,29 @@
-// Building every element's solid: parts first, then fitted ends, then the welds and bolts that join them.
+// Building every element's solid: parts first, then fitted ends, then bolts (which hole the parts they clamp),
+// then the welds that join them. Independent elements are built side by side.
 #include "workbench/geometry/ModelSolids.h"
 
 #include "workbench/geometry/ElementKinds.h"
+#include "workbench/geometry/MemberLength.h"
+#include "workbench/geometry/Parallel.h"
+#include "workbench/geometry/SplitClosed.h"
 
 #include <Standard_Failure.hxx>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <sstream>
 
 namespace wb::geometry {
 
 namespace {
 
-bool IsJoint(const ElementRecord& e) {
-    return std::holds_alternative<WeldRecord>(e.data) || std::holds_alternative<LineWeldRecord>(e.data) ||
-           std::holds_alternative<BoltsRecord>(e.data);
+bool IsWeld(const ElementRecord& e) {
+    return std::holds_alternative<WeldRecord>(e.data) || std::holds_alternative<LineWeldRecord>(e.data);
 }
+
+bool IsJoint(const ElementRecord& e) { return IsWeld(e) || std::holds_alternative<BoltsRecord>(e.data); }
 
 // Steps do not know the stair's sense of turn; their neighbours in the same staircase tell it.
 std::map<int, int> StepTurnSenses(const ModelRecords& records) {
@@ -39,6 +47,7 @@ std::map<int, int> StepTurnSenses(const ModelRecords& records) {
     return out;
 }
 
+// Runs f; a failure of the kernel or of the record is written to `messages` naming the element.
 template <class F>
 bool Guard(int id, const char* what, std::ostream& messages, F&& f) {
     try {
@@ -52,6 +61,65 @@ bool Guard(int id, const char* what, std::ostream& messages, F&& f) {
         messages << "element " << id << ' ' << what << ": the geometry kernel failed\n";
     }
     return false;
+}
+
+// Work done side by side reports in creation order: each element writes into its own slot.
+class Reports {
+public:
+    explicit Reports(std::size_t n) : slots_(n) {}
+    std::ostream& operator[](std::size_t i) { return slots_[i]; }
+    void FlushTo(std::ostream& out) {
+        for (auto& s : slots_) {
+            out << s.str();
+            s.str({});
+        }
+    }
+
+private:
+    std::vector<std::ostringstream> slots_;
+};
+
+// The largest face a helix member's walls are cut into: about a seventh of the square of the section's girth,
+// small enough that a reader meshing with coarse relative settings follows the round section within a few percent.
+double HelixFaceArea(const BuiltElement& b) {
+    if (!b.axis) return 0.0;
+    const SectionSpec& s = b.axis->section;
+    const double girth = s.shape == SectionShape::CircularHollow ? M_PI * std::max(s.width, s.depth)
+                                                                  : 2 * (s.width + s.depth);
+    return girth > 0 ? girth * girth / 7 : 0.0;
+}
+
+BuiltElement BuildPart(const ElementRecord& e, const BuildContext& ctx, int turnSense) {
+    return std::visit(
+        [&](const auto& r) -> BuiltElement {
+            using T = std::decay_t<decltype(r)>;
+            if constexpr (std::is_same_v<T, MemberRecord>) return BuildMember(e, r, ctx);
+            else if constexpr (std::is_same_v<T, HelixRecord>) return BuildHelixMember(e, r, ctx);
+            else if constexpr (std::is_same_v<T, PlateRecord>) return BuildPlate(e, r, ctx);
+            else if constexpr (std::is_same_v<T, UserObjectRecord>) return BuildStep(e, r, ctx, turnSense);
+            else if constexpr (std::is_same_v<T, WeldRecord>) return BuildWeld(e, r, ctx);
+            else if constexpr (std::is_same_v<T, LineWeldRecord>) return BuildLineWeld(e, r, ctx);
+            else throw RecordError("bolts are built with what they clamp");
+        },
+        e.data);
+}
+
+// The member with all its fits applied, each against its partner as first built.
+BuiltElement FitMember(const ElementRecord& e, const BuiltElement& member, const std::map<int, BuiltElement>& untrimmed,
+                       const BuildContext& ctx, std::ostream& messages) {
+    BuiltElement out = member;
+    std::vector<FitPartner> partners;
+    for (const FitRecord& fit : e.fits) {
+        const auto to = untrimmed.find(fit.to);
+        if (to == untrimmed.end()) {
+            messages << "element " << e.id << ": fit to element " << fit.to << " ignored, it has no solid\n";
+            continue;
+        }
+        partners.push_back({&to->second, fit.gap});
+    }
+    if (partners.empty()) return out;
+    Guard(e.id, "left unfitted", messages, [&] { out = FitEnds(member, partners, ctx); });
+    return out;
 }
 
 } // namespace
@@ -68,80 +136,93 @@ ModelSolids BuildModelSolids(const nlohmann::json& dump, const Catalogs& catalog
 
 ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std::ostream& messages) {
     std::map<int, BuiltElement> built;
-    const BuildContext ctx{records, catalogs, built};
+    ShapeCache shapes;
+    const BuildContext ctx{records, catalogs, built, &shapes};
     const auto senses = StepTurnSenses(records);
+    const auto& elements = records.elements;
+    const std::size_t n = elements.size();
+    Reports reports(n);
+    std::vector<std::optional<BuiltElement>> slot(n);
 
-    const auto build = [&](const ElementRecord& e) {
-        Guard(e.id, "skipped", messages, [&] {
-            BuiltElement b = std::visit(
-                [&](const auto& r) -> BuiltElement {
-                    using T = std::decay_t<decltype(r)>;
-                    if constexpr (std::is_same_v<T, MemberRecord>) return BuildMember(e, r, ctx);
-                    else if constexpr (std::is_same_v<T, HelixRecord>) return BuildHelixMember(e, r, ctx);
-                    else if constexpr (std::is_same_v<T, PlateRecord>) return BuildPlate(e, r, ctx);
-                    else if constexpr (std::is_same_v<T, UserObjectRecord>)
-                        return BuildStep(e, r, ctx, senses.count(e.id) ? senses.at(e.id) : 1);
-                    else if constexpr (std::is_same_v<T, BoltsRecord>) return BuildBolts(e, r, ctx);
-                    else if constexpr (std::is_same_v<T, WeldRecord>) return BuildWeld(e, r, ctx);
-                    else return BuildLineWeld(e, r, ctx);
-                },
-                e.data);
+    const auto buildInto = [&](std::size_t i) {
+        const ElementRecord& e = elements[i];
+        Guard(e.id, "skipped", reports[i], [&] {
+            BuiltElement b = BuildPart(e, ctx, senses.count(e.id) ? senses.at(e.id) : 1);
             if (b.shape.IsNull()) throw RecordError("no solid came out");
-            built[e.id] = std::move(b);
+            slot[i] = std::move(b);
         });
     };
+    const auto collect = [&](auto&& which) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (which(elements[i]) && slot[i]) built[elements[i].id] = *slot[i];
+    };
 
-    for (const auto& e : records.elements)
-        if (!IsJoint(e)) build(e);
+    // Parts.
+    ParallelFor(n, [&](std::size_t i) {
+        if (!IsJoint(elements[i])) buildInto(i);
+    });
+    collect([](const ElementRecord& e) { return !IsJoint(e); });
 
     // Fits run on the untrimmed partners, so the order of the records does not change the result.
-    const std::map<int, BuiltElement> untrimmed = built;
-    for (const auto& e : records.elements) {
-        auto it = built.find(e.id);
-        if (it == built.end() || e.fits.empty()) continue;
-        HelixTrim trim;
-        for (const FitRecord& fit : e.fits) {
-            const auto to = untrimmed.find(fit.to);
-            if (to == untrimmed.end()) {
-                messages << "element " << e.id << ": fit to element " << fit.to << " ignored, it has no solid\n";
-                continue;
-            }
-            if (it->second.helix) {
-                Guard(e.id, "left unfitted", messages, [&] { TrimHelixEnd(untrimmed.at(e.id), to->second, fit.gap, trim); });
-                continue;
-            }
-            BuiltElement trimmed = it->second;
-            if (Guard(e.id, "left unfitted", messages, [&] { TrimMemberEnd(trimmed, to->second, fit.gap); }))
-                it->second = std::move(trimmed);
-        }
-        if (it->second.helix && (trim.from > 0 || trim.to < 1)) {
-            Guard(e.id, "left unfitted", messages, [&] {
-                ElementRecord shortened;
-                shortened.id = e.id;
-                it->second = BuildHelixMember(shortened, SubHelix(*it->second.helix, trim), ctx);
-                it->second.helix = std::get<HelixRecord>(e.data);
-            });
-        }
+    {
+        const std::map<int, BuiltElement> untrimmed = built;
+        std::vector<std::optional<BuiltElement>> fitted(n);
+        ParallelFor(n, [&](std::size_t i) {
+            const ElementRecord& e = elements[i];
+            const auto it = untrimmed.find(e.id);
+            if (it == untrimmed.end() || e.fits.empty()) return;
+            fitted[i] = FitMember(e, it->second, untrimmed, ctx, reports[i]);
+        });
+        for (std::size_t i = 0; i < n; ++i)
+            if (fitted[i]) built[elements[i].id] = std::move(*fitted[i]);
     }
 
-    for (const auto& e : records.elements)
-        if (IsJoint(e)) build(e);
+    // Bolts one group after another: each holes the parts it clamps.
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto* r = std::get_if<BoltsRecord>(&elements[i].data);
+        if (!r) continue;
+        Guard(elements[i].id, "skipped", reports[i], [&] {
+            const BoltLayout layout = ClampBolts(*r, ctx);
+            CutBoltHoles(layout, built, ctx.shapes);
+            built[elements[i].id] = BuildBolts(elements[i], layout, ctx);
+        });
+    }
+
+    // Welds against the finished parts.
+    ParallelFor(n, [&](std::size_t i) {
+        if (IsWeld(elements[i])) buildInto(i);
+    });
+    collect(IsWeld);
+    reports.FlushTo(messages);
 
     ModelSolids out;
     out.records = std::move(records);
-    for (std::size_t i = 0; i < out.records.elements.size(); ++i) {
+    std::vector<std::optional<ElementSolid>> solids(n);
+    // In order: solids that share faces (a holed tread and the plain one) must not be healed at the same time.
+    for (std::size_t i = 0; i < n; ++i) {
         const ElementRecord& e = out.records.elements[i];
-        auto it = built.find(e.id);
+        const auto it = built.find(e.id);
         if (it == built.end()) continue;
         ElementSolid s;
         s.id = e.id;
         s.kind = KindName(e);
         s.name = s.kind + " " + std::to_string(e.id);
         s.record = i;
-        s.shape = it->second.shape;
+        // What leaves here is meshed and written: closed faces split, so every reader meshes them whole.
+        const TopoDS_Shape& b = it->second.shape;
+        const TopoDS_Shape own = b.Located(TopLoc_Location());
+        const double faceArea = it->second.helix ? HelixFaceArea(it->second) : 0.0;
+        s.shape = shapes.Get(ShapeKey("split", own) + ShapeKey("", {faceArea}),
+                             [&] { return SplitClosedFaces(own, faceArea); })
+                      .Moved(b.Location());
         s.axis = it->second.axis;
-        out.solids.push_back(std::move(s));
+        if (s.axis) s.cutLength = it->second.cutLength > 0 ? it->second.cutLength : CutLength(s.shape, *s.axis);
+        s.bolts = it->second.bolts;
+        s.weldLength = it->second.weldLength;
+        solids[i] = std::move(s);
     }
+    for (auto& s : solids)
+        if (s) out.solids.push_back(std::move(*s));
     return out;
 }
 

@@ -22,6 +22,9 @@ struct ElementSolid {
     std::size_t record = 0;  // index into ModelSolids::records.elements
     TopoDS_Shape shape;
     std::optional<MemberAxis> axis;  // members: the path the section was swept along
+    double cutLength = 0;            // members: the stock length the fitted member is cut from
+    std::optional<BoltLayout> bolts; // bolt groups: what they clamp, grip and length
+    double weldLength = 0;           // welds: length along the joint as built
 };
 
 struct ModelSolids {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
+#include "workbench/geometry/BoltLayout.h"
 #include "workbench/geometry/ModelRecords.h"
 #include "workbench/geometry/Sections.h"
+#include "workbench/geometry/ShapeCache.h"
 
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
@@ -14,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wb::geometry {
 
@@ -35,6 +38,9 @@ struct BuiltElement {
     TopoDS_Shape shape;
     std::optional<MemberAxis> axis;   // members only
     std::optional<HelixRecord> helix;  // helix members: the record the solid was built from
+    std::optional<BoltLayout> bolts;   // bolt groups: what they clamp and their length
+    double weldLength = 0;             // welds: the length of the joint they run along
+    double cutLength = 0;              // members: stock length once fitted; 0 until known
 };
 
 // The part of a helix member's path that remains after its fits, as fractions of the path from its start.
@@ -46,7 +52,14 @@ struct BuildContext {
     const ModelRecords& records;
     const Catalogs& catalogs;
     std::map<int, BuiltElement>& built;  // elements already built, by id (weld and fit partners)
+    ShapeCache* shapes = nullptr;        // where identical parts are shared; none: each is built anew
 };
+
+// The shape from the context's cache, or built anew without one.
+template <class F>
+TopoDS_Shape Shared(const BuildContext& ctx, const std::string& key, F&& build) {
+    return ctx.shapes ? ctx.shapes->Get(key, std::forward<F>(build)) : build();
+}
 
 inline gp_Pnt ToPnt(const Vec3& v) { return gp_Pnt(v.x(), v.y(), v.z()); }
 inline gp_Dir ToDir(const Vec3& v) { return gp_Dir(v.x(), v.y(), v.z()); }
@@ -57,11 +70,14 @@ gp_Ax3 MemberPlane(const gp_Pnt& origin, const gp_Dir& axis, const gp_Dir& up);
 
 BuiltElement BuildMember(const ElementRecord& e, const MemberRecord& r, const BuildContext& ctx);
 BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, const BuildContext& ctx);
+// Any section swept along the helix of the record, kept upright: the member itself, pieces of it, and (filled)
+// the outline others are fitted against.
+BuiltElement SweepAlongHelix(int id, const HelixRecord& r, const SectionSpec& section, bool filled = false);
 BuiltElement BuildPlate(const ElementRecord& e, const PlateRecord& r, const BuildContext& ctx);
 // `turnSense` +1 when the stair climbs counter-clockwise about the step's normal, -1 clockwise: the nosing
 // overhangs the edge the climber steps up over.
 BuiltElement BuildStep(const ElementRecord& e, const UserObjectRecord& r, const BuildContext& ctx, int turnSense);
-BuiltElement BuildBolts(const ElementRecord& e, const BoltsRecord& r, const BuildContext& ctx);
+BuiltElement BuildBolts(const ElementRecord& e, const BoltLayout& layout, const BuildContext& ctx);
 BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildContext& ctx);
 BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, const BuildContext& ctx);
 
@@ -69,10 +85,16 @@ BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, cons
 // straight piece along its tangent there), a plate's body, or the element's own solid.
 // `gap` grows the outline, leaving that clearance.
 TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near, double gap = 0);
-// Cuts the straight member's end nearer to `to` back to `to`'s outline; unchanged when it does not reach it.
-void TrimMemberEnd(BuiltElement& member, const BuiltElement& to, double gap);
-// Helix members are shortened along their path to where it leaves `to`'s outline instead: a boolean cut through
-// their swept surfaces costs seconds. Narrows `trim` at the end nearer to `to`.
+// A member end fitted to another element with a clearance.
+struct FitPartner {
+    const BuiltElement* to = nullptr;
+    double gap = 0;
+};
+// The member with each end that meets a partner coped to the partner's surface: a tube meeting a tube is cut to
+// the saddle of the other's outline; meeting a member it reaches across (a post under a handrail), the end is
+// cut to the other's outline over the member's whole width. Other partners cut the end by their solid.
+BuiltElement FitEnds(const BuiltElement& member, const std::vector<FitPartner>& partners, const BuildContext& ctx);
+// Where a helix member's centre line leaves `to`'s outline, narrowing `trim` at the end nearer to `to`.
 void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap, HelixTrim& trim);
 // The same helix restricted to the trimmed part of its path.
 HelixRecord SubHelix(const HelixRecord& r, const HelixTrim& trim);

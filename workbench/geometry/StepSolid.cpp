@@ -1,4 +1,5 @@
-// Steps: a tread plate shaped as a sector of the step angle, its sleeve round the tube and its nosing.
+// Steps: a tread plate shaped as a sector of the step angle, its sleeve round the tube, its nosing and the
+// down-turned edge at its outer end that the railing plates are bolted to.
 #include "workbench/geometry/SolidBuilders.h"
 
 #include "workbench/geometry/CatalogLookup.h"
@@ -10,7 +11,6 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -68,32 +68,47 @@ BuiltElement BuildStep(const ElementRecord& e, const UserObjectRecord& r, const 
     const double bore = rs > t / 2 ? rs - t / 2 : 0.0;
     const double half = g.angle / 2 * std::numbers::pi / 180;
 
-    // Built about the local z with the step's direction along x; its top lies at the insertion point.
-    const TopoDS_Shape tread = Slab(SectorFace(bore, R, -half, half, -t), t);
-    TopTools_ListOfShape tools;
-    if (rs > bore && g.shape.sleeveLength > t)
-        tools.Append(Slab(RingFace(bore, rs, -g.shape.sleeveLength), g.shape.sleeveLength));
-    if (g.shape.nosing > 0) {
-        // The overhang beyond the start edge, the edge a climber comes up over.
-        const double phi = -turnSense * half;
-        const gp_Vec radial(std::cos(phi), std::sin(phi), 0);
-        const gp_Vec away = gp_Vec(-std::sin(phi), std::cos(phi), 0) * (-turnSense * g.shape.nosing);
-        const double r0 = std::max(rs, bore);
-        const gp_Pnt a = gp_Pnt(0, 0, -t).Translated(radial * r0), b = gp_Pnt(0, 0, -t).Translated(radial * R);
-        BRepBuilderAPI_MakePolygon poly(a, b, b.Translated(away), a.Translated(away), true);
-        tools.Append(Slab(BRepBuilderAPI_MakeFace(poly.Wire(), true).Face(), t));
-    }
-    TopoDS_Shape local = tread;
-    if (!tools.IsEmpty()) {
-        BRepAlgoAPI_Fuse fuse;
-        TopTools_ListOfShape args;
-        args.Append(tread);
-        fuse.SetArguments(args);
-        fuse.SetTools(tools);
-        fuse.Build();
-        if (!fuse.IsDone()) throw RecordError("the step's solid failed");
-        local = fuse.Shape();
-    }
+    // Every step of one kind is the same solid in its own axes: built once, placed many times.
+    const std::string key = ShapeKey("step|" + r.database + "|" + r.name, {double(turnSense)});
+    const TopoDS_Shape local = Shared(ctx, key, [&] {
+        // Built about the local z with the step's direction along x; its top lies at the insertion point.
+        const TopoDS_Shape tread = Slab(SectorFace(bore, R, -half, half, -t), t);
+        TopTools_ListOfShape tools;
+        if (rs > bore && g.shape.sleeveLength > t)
+            tools.Append(Slab(RingFace(bore, rs, -g.shape.sleeveLength), g.shape.sleeveLength));
+        if (g.shape.nosing > 0) {
+            // The overhang beyond the start edge, the edge a climber comes up over.
+            const double phi = -turnSense * half;
+            const gp_Vec radial(std::cos(phi), std::sin(phi), 0);
+            const gp_Vec away = gp_Vec(-std::sin(phi), std::cos(phi), 0) * (-turnSense * g.shape.nosing);
+            const double r0 = std::max(rs, bore);
+            const gp_Pnt a = gp_Pnt(0, 0, -t).Translated(radial * r0), b = gp_Pnt(0, 0, -t).Translated(radial * R);
+            BRepBuilderAPI_MakePolygon poly(a, b, b.Translated(away), a.Translated(away), true);
+            tools.Append(Slab(BRepBuilderAPI_MakeFace(poly.Wire(), true).Face(), t));
+        }
+        if (g.shape.edgeDepth > t && g.shape.edgeLength > 0) {
+            // Flat where a railing plate meets it: its outer face is the plane tangent to the step's radius at the
+            // step's middle, which is where the component puts the plates.
+            const double along = g.shape.edgeLength / 2;
+            BRepBuilderAPI_MakePolygon poly(gp_Pnt(R - t, -along, 0), gp_Pnt(R, -along, 0), gp_Pnt(R, along, 0),
+                                            gp_Pnt(R - t, along, 0), true);
+            tools.Append(BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), true).Face(),
+                                               gp_Vec(0, 0, -g.shape.edgeDepth))
+                             .Shape());
+        }
+        TopoDS_Shape local = tread;
+        if (!tools.IsEmpty()) {
+            BRepAlgoAPI_Fuse fuse;
+            TopTools_ListOfShape args;
+            args.Append(tread);
+            fuse.SetArguments(args);
+            fuse.SetTools(tools);
+            fuse.Build();
+            if (!fuse.IsDone()) throw RecordError("the step's solid failed");
+            local = fuse.Shape();
+        }
+        return local;
+    });
 
     const gp_Ax3 frame = MemberPlane(ToPnt(r.insertion), ToDir(r.normal), ToDir(r.direction));
     // MemberPlane gives x = normal, z = direction; the step wants z = normal, x = direction.
@@ -102,7 +117,7 @@ BuiltElement BuildStep(const ElementRecord& e, const UserObjectRecord& r, const 
     place.SetDisplacement(gp_Ax3(gp::XOY()), stepAxes);
     BuiltElement out;
     out.id = e.id;
-    out.shape = BRepBuilderAPI_Transform(local, place, true).Shape();
+    out.shape = local.Moved(TopLoc_Location(place));
     return out;
 }
 

@@ -3,7 +3,11 @@
 
 #include <TopoDS_Wire.hxx>
 #include <TopoDS_Face.hxx>
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <gp_Lin.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -15,10 +19,12 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopExp_Explorer.hxx>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace wb::geometry {
 
@@ -112,6 +118,63 @@ TopoDS_Shape Ring(const Joint& j, const gp_Pnt& at, double leg) {
     return BRepPrimAPI_MakePrism(f.Face(), u * leg).Shape();
 }
 
+// The collar a fillet fills round a member: its outline grown by the leg, less the outline.
+SectionSpec Collar(const SectionSpec& s, double leg) {
+    SectionSpec c = GrownOutline(s, leg);
+    if (c.shape == SectionShape::CircularHollow && c.dims.size() >= 2) c.dims[1] = leg;
+    return c;
+}
+
+// The member's collar over the last `reach` of its length up to the fitted end, straight along the end's
+// direction: over the few centimetres a saddle spans, a rail's curve strays a fraction of a millimetre from it, and
+// planes and cylinders keep the boolean quick.
+TopoDS_Shape EndCollar(const Joint& j, double leg, double reach) {
+    const MemberAxis& ax = *j.member->axis;
+    const SectionSpec collar = Collar(ax.section, leg);
+    const double len = std::min(reach, ax.length);
+    const gp_Pnt from = j.end.Translated(gp_Vec(j.inward) * len);
+    const gp_Dir out = j.inward.Reversed();
+    const TopoDS_Face f = MakeSectionFace(collar, ax.SectionPlane(from, out));
+    return BRepPrimAPI_MakePrism(f, gp_Vec(out) * len).Shape();
+}
+
+// Length of the line where the member's outer surface meets the other's round outline, sampled round the member.
+double SaddleLength(const Joint& j, double reach) {
+    const MemberAxis& ax = *j.member->axis;
+    const MemberAxis& other = *j.other->axis;
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) oc = BRep_Tool::Curve(other.path, first, last);
+    if (oc.IsNull()) return 0;
+    GeomAPI_ProjectPointOnCurve proj(j.end, oc, first, last);
+    if (proj.NbPoints() == 0) return 0;
+    gp_Pnt p;
+    gp_Vec t;
+    oc->D1(proj.LowerDistanceParameter(), p, t);
+    const gp_Lin otherAxis(p, gp_Dir(t));
+    const double ro = other.section.width / 2, rm = ax.section.width / 2;
+    const gp_Ax3 plane = ax.SectionPlane(j.end, j.along);
+    const gp_Vec y(plane.XDirection()), z(plane.YDirection()), in(j.inward);
+    const gp_Pnt centre = j.end.Translated(y * (ax.section.yMin + rm) + z * (ax.section.zMin + rm));
+    std::vector<gp_Pnt> line;
+    const int samples = 96;
+    for (int i = 0; i < samples; ++i) {
+        const double psi = 2 * std::numbers::pi * i / samples;
+        const gp_Pnt rim = centre.Translated(y * (rm * std::cos(psi)) + z * (rm * std::sin(psi)));
+        const auto outside = [&](double s) { return otherAxis.Distance(rim.Translated(in * s)) > ro; };
+        if (outside(0)) continue;  // this side of the member never reaches the other's outline
+        double lo = 0, hi = reach;
+        if (!outside(hi)) continue;
+        for (int k = 0; k < 40; ++k) {
+            const double mid = (lo + hi) / 2;
+            (outside(mid) ? hi : lo) = mid;
+        }
+        line.push_back(rim.Translated(in * hi));
+    }
+    double length = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) length += line[i].Distance(line[(i + 1) % line.size()]);
+    return line.size() > 1 ? length : 0;
+}
+
 } // namespace
 
 BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildContext& ctx) {
@@ -122,9 +185,30 @@ BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildC
     out.id = e.id;
 
     const Joint j = FindJoint(a, b);
+    if (j.member && j.other->axis && j.other->axis->section.shape == SectionShape::CircularHollow) {
+        // A tube meeting a tube: the fillet follows the true intersection, in the corner between the member's
+        // outer surface and the other's outline.
+        const SectionSpec& ms = j.member->axis->section;
+        const SectionSpec& os = j.other->axis->section;
+        const double reach = os.width / 2 + ms.width + leg;
+        const TopoDS_Shape collar = EndCollar(j, leg, reach);
+        // Straight pieces of the other's outline: a weld may lie a hair into the parts it joins.
+        TopoDS_Shape shell = FitTool(*j.other, j.end, leg);
+        shell = BRepAlgoAPI_Cut(shell, FitTool(*j.other, j.end, 0)).Shape();
+        BRepAlgoAPI_Common common(collar, shell);
+        if (!common.IsDone()) throw RecordError("the weld's solid failed");
+        if (TopExp_Explorer(common.Shape(), TopAbs_SOLID).More()) {
+            out.shape = common.Shape();
+            out.weldLength = SaddleLength(j, reach);
+            return out;
+        }
+        // The tubes do not meet: a ring where the member's end comes nearest.
+    }
     if (j.member) {
-        const gp_Pnt at = SurfacePoint(j, FitTool(*j.other, j.end));
+        const gp_Pnt at = SurfacePoint(j, FitTool(*j.other, j.end, 0));
         out.shape = Ring(j, at, leg);
+        const SectionSpec& ms = j.member->axis->section;
+        out.weldLength = ms.shape == SectionShape::CircularHollow ? std::numbers::pi * ms.width : 2 * (ms.width + ms.depth);
         return out;
     }
     // Two parts without a member end: a short fillet block at their closest points.
@@ -134,6 +218,7 @@ BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildC
     const gp_Pnt mid((p1.XYZ() + p2.XYZ()) / 2);
     const double len = 10 * leg;
     out.shape = BRepPrimAPI_MakeBox(mid.Translated(gp_Vec(-len / 2, -leg / 2, -leg / 2)), len, leg, leg).Shape();
+    out.weldLength = len;
     return out;
 }
 
@@ -163,6 +248,7 @@ BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, cons
     }
     BuiltElement out;
     out.id = e.id;
+    for (std::size_t i = 0; i + 1 < r.line.size(); ++i) out.weldLength += (r.line[i + 1] - r.line[i]).norm();
     if (r.line.size() == 2) {
         // A single segment is its own solid rather than a one-item compound.
         TopoDS_Iterator it(all);

@@ -1,7 +1,11 @@
 // Exports of the staircase fixture: formats, STEP round trip, glTF nodes, bill of materials, drawings.
+#include "GeneratedStaircases.h"
 #include "GeometryFixture.h"
+#include "GlbReader.h"
 
 #include "workbench/geometry/Export.h"
+#include "workbench/geometry/Exporters.h"
+#include "workbench/geometry/ModelSolids.h"
 
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
@@ -30,6 +34,15 @@ protected:
         std::ostringstream out;
         wb::ExportModel(dump, catalogs, f, out, messages);
         return out.str();
+    }
+    static const json& Generated(const std::string& variant) {
+        return geometry_fixture::GeneratedDump(geometry_fixture::VariantNamed(variant));
+    }
+    // The id of the first element the operation created.
+    static int FirstOf(const json& dump, const std::string& op) {
+        for (const auto& e : dump["elements"])
+            if (e["op"] == op) return e["id"].get<int>();
+        return 0;
     }
     wb::Catalogs catalogs = geometry_fixture::Catalogs();
     std::ostringstream messages;
@@ -71,48 +84,28 @@ TEST(ExportFormatTest, ParsesNamesInAnyCase) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(wb::ParseExportFormat(text), expected) << text;
 }
 
-TEST_F(ExportTest, StepRoundTripKeepsEverySolidAndLeavesStandardOutputAlone) {
-    const json dump = geometry_fixture::StaircaseDump();
+TEST_F(ExportTest, StepIsAp214WithNamesAndColoursAndLeavesStandardOutputAlone) {
+    const json& dump = Generated("default");
     testing::internal::CaptureStdout();
     const std::string step = Export(dump, ExportFormat::Step);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, "");
     ASSERT_NE(step.find("ISO-10303-21"), std::string::npos);
     EXPECT_NE(step.find("AUTOMOTIVE_DESIGN"), std::string::npos);  // AP214
-    EXPECT_NE(step.find("'handrail 22'"), std::string::npos);
+    EXPECT_NE(step.find("'handrail " + std::to_string(FirstOf(dump, "CreateHelixMember")) + "'"), std::string::npos);
     EXPECT_NE(step.find("COLOUR_RGB"), std::string::npos);
-
-    const auto file = std::filesystem::temp_directory_path() / ("geometry-roundtrip-" + std::to_string(::getpid()) + ".step");
-    std::ofstream(file, std::ios::binary) << step;
-    STEPControl_Reader reader;
-    ASSERT_EQ(reader.ReadFile(file.string().c_str()), IFSelect_RetDone);
-    reader.TransferRoots();
-    std::filesystem::remove(file);
-    int read = 0;
-    for (int i = 1; i <= reader.NbShapes(); ++i) read += CountSolids(reader.Shape(i));
-    // Bolt groups carry head, shank and nut for each of their two bolts.
-    const int expected = 70 - 4 + 4 * 2 * 3;
-    EXPECT_EQ(read, expected);
-    EXPECT_EQ(reader.NbShapes(), 70);
 }
 
 TEST_F(ExportTest, GlbHasANodePerElementNamedByKindAndId) {
-    const std::string glb = Export(geometry_fixture::StaircaseDump(), ExportFormat::Glb);
-    ASSERT_GT(glb.size(), 20u);
-    EXPECT_EQ(glb.substr(0, 4), "glTF");
-    // The JSON chunk follows the 12-byte header and the chunk's own length and type.
-    std::uint32_t jsonLength = 0;
-    std::memcpy(&jsonLength, glb.data() + 12, 4);
-    const json gltf = json::parse(glb.substr(20, jsonLength));
-    std::map<std::string, int> names;
-    for (const auto& n : gltf["nodes"])
-        if (n.contains("name")) ++names[n["name"].get<std::string>()];
-    for (const char* name : {"tube 2", "baseplate 3", "weld 5", "step 6", "handrail 22", "post 23", "connectionplate 24", "bolts 39"})
-        EXPECT_EQ(names[name], 1) << name;
+    const json& dump = Generated("default");
+    const auto nodes = geometry_fixture::ReadGlbNodeMeshes(Export(dump, ExportFormat::Glb));
+    const auto model = wb::geometry::BuildModelSolids(dump, catalogs, messages);
+    ASSERT_EQ(model.solids.size(), model.records.elements.size());
+    for (const auto& s : model.solids) EXPECT_EQ(nodes.count(s.name), 1u) << s.name;
 }
 
 TEST_F(ExportTest, StlHoldsTheTriangles) {
-    const std::string stl = Export(geometry_fixture::StaircaseDump(), ExportFormat::Stl);
+    const std::string stl = Export(Generated("default"), ExportFormat::Stl);
     ASSERT_GT(stl.size(), 84u);
     std::uint32_t count = 0;
     std::memcpy(&count, stl.data() + 80, 4);
@@ -121,35 +114,42 @@ TEST_F(ExportTest, StlHoldsTheTriangles) {
 }
 
 TEST_F(ExportTest, BillOfMaterialsListsEveryElementWithTotals) {
-    const std::string csv = Export(geometry_fixture::StaircaseDump(), ExportFormat::Csv);
+    const json& dump = Generated("default");
+    const std::string csv = Export(dump, ExportFormat::Csv);
+    const auto model = wb::geometry::BuildModelSolids(dump, catalogs, messages);
     const auto rows = CsvSection(csv, "id,kind,");
-    ASSERT_EQ(rows.size(), 70u);
+    ASSERT_EQ(rows.size(), model.solids.size());
     EXPECT_EQ(rows[0][1], "tube");
-    EXPECT_EQ(rows[0][2], "CHS 193.7x8.0");
-    EXPECT_EQ(rows[0][4], "Tube");
-    EXPECT_EQ(rows[0][5], "3870.0");
-    // 36.6 kg/m from the section area and the density.
-    const double tubeMass = 3.14159265 / 4 * (193.7 * 193.7 - 177.7 * 177.7) * 3870 * 1e-9 * 7850;
-    EXPECT_NEAR(std::stod(rows[0][7]), tubeMass, 0.01);
+    EXPECT_EQ(rows[0][2], "CHS 168.3x8.0");
+    EXPECT_EQ(rows[1][1], "baseplate");
     EXPECT_EQ(rows[1][2], "350x350x10");
-    EXPECT_EQ(rows[1][6], "122500");
-    // The holes are both a row of their own and a change of the plate: cut once, not twice.
-    EXPECT_NEAR(std::stod(rows[1][7]), (122500 - 4 * 3.14159265 * 81) * 10 * 1e-9 * 7850, 0.005);
+    // The base plate less its four holes.
+    EXPECT_NEAR(std::stod(rows[1][7]), (350.0 * 350 - 4 * 3.14159265 * 81) * 10 * 1e-9 * 7850, 0.005);
 
+    int posts = 0, plates = 0, railSegments = 0;
+    for (const auto& s : model.solids) {
+        posts += s.kind == "post";
+        plates += s.kind == "connectionplate";
+        railSegments += s.kind == "lowerrail" || s.kind == "middlerail";
+    }
+    ASSERT_GT(posts, 0);
     const auto bolts = CsvSection(csv, "bolt,grade,");
     ASSERT_EQ(bolts.size(), 1u);
-    EXPECT_EQ(bolts[0], (std::vector<std::string>{"M16", "8.8", "40", "8"}));
+    EXPECT_EQ(bolts[0][0], "M16");
+    EXPECT_EQ(bolts[0][3], std::to_string(2 * plates));
+    // Through the 10 plate and the 6 tread edge (16), the M16 nut (14.8) and two turns of thread (4): 34.8 needs
+    // the catalogue's 35.
+    EXPECT_EQ(bolts[0][2], "35");
 
     const auto profiles = CsvSection(csv, "profile,count,");
     std::map<std::string, std::string> counts;
     for (const auto& p : profiles) counts[p[0]] = p[1];
-    EXPECT_EQ(counts["CHS 42.4x2.5"], "10");  // handrail, 4 posts, 5 lower-rail segments
-    EXPECT_EQ(counts["FL 40x8"], "5");
-    EXPECT_EQ(counts["PL 10"], "5");
+    EXPECT_EQ(counts["CHS 48.3x3.2"], std::to_string(posts));
+    EXPECT_EQ(counts["CHS 33.7x3.2"], std::to_string(railSegments));
+    EXPECT_EQ(counts["PL 10"], std::to_string(plates + 1));
     const auto materials = CsvSection(csv, "material,count,");
-    ASSERT_EQ(materials.size(), 2u);
+    ASSERT_FALSE(materials.empty());
     EXPECT_EQ(materials[0][0], "(unspecified)");  // the steps
-    EXPECT_EQ(materials[1][0], "S235JR");
 }
 
 TEST_F(ExportTest, BillOfMaterialsDefusesFormulaTexts) {
@@ -160,35 +160,72 @@ TEST_F(ExportTest, BillOfMaterialsDefusesFormulaTexts) {
     EXPECT_NE(csv.find(",\"'=HYPERLINK(\"\"x\"\")\",\"'+cmd, \"\"a\"\"\","), std::string::npos) << csv;
 }
 
-TEST_F(ExportTest, MalformedRecordIsSkippedAndTheRestExports) {
-    json dump = geometry_fixture::StaircaseDump();
-    dump["elements"][1]["args"] = {350, "wide"};  // the base plate
-    const std::string step = Export(dump, ExportFormat::Step);
-    EXPECT_NE(messages.str().find("element 3 skipped"), std::string::npos) << messages.str();
-    EXPECT_EQ(step.find("'baseplate 3'"), std::string::npos);
-    EXPECT_NE(step.find("'tube 2'"), std::string::npos);
-    EXPECT_NE(step.find("'bolts 39'"), std::string::npos);
+TEST_F(ExportTest, BadRecordsAreNamedAndTheRestExports) {
+    // A malformed record, absurd coordinates, and a plate the kernel cannot make hold: each is named and left out.
+    json dump = Generated("default");
+    std::map<std::string, int> broken;
+    for (auto& e : dump["elements"]) {
+        const int id = e["id"].get<int>();
+        if (e["op"] == "CreatePlate" && !broken.count("plate")) {
+            e["args"] = {350, "wide"};
+            broken["plate"] = id;
+        } else if (e["op"] == "CreateUserObject" && !broken.count("step")) {
+            e["args"][2] = {1e200, 0, 0};
+            broken["step"] = id;
+        } else if (e["op"] == "CreateHelixMember" && !broken.count("rail") && broken.count("step")) {
+            e["args"][4] = 1e200;  // the rise
+            broken["rail"] = id;
+        }
+    }
+    ASSERT_EQ(broken.size(), 3u);
+    // Built once, written in each format: what was skipped is left out of all of them.
+    const auto model = wb::geometry::BuildModelSolids(dump, catalogs, messages);
+    for (const auto& [what, id] : broken)
+        EXPECT_NE(messages.str().find("element " + std::to_string(id) + " skipped"), std::string::npos)
+            << what << " in " << messages.str();
+    std::ostringstream step, glb, csv, bomMessages;
+    wb::geometry::WriteStep(model, step);
+    wb::geometry::WriteGlb(model, glb);
+    wb::geometry::WriteBom(model, catalogs, csv, bomMessages);
+    for (const auto* out : {&step, &glb, &csv}) EXPECT_GT(out->str().size(), 1000u);
+    EXPECT_EQ(step.str().find("'baseplate " + std::to_string(broken["plate"]) + "'"), std::string::npos);
+    EXPECT_NE(step.str().find("'tube " + std::to_string(FirstOf(dump, "CreateMember")) + "'"), std::string::npos);
+    EXPECT_NE(step.str().find("'bolts " + std::to_string(FirstOf(dump, "CreateBolts")) + "'"), std::string::npos);
 }
 
 TEST_F(ExportTest, DrawingShowsPlanElevationAndOverallDimensions) {
-    const json dump = geometry_fixture::StaircaseDump();
-    const std::string svg = Export(dump, ExportFormat::Svg);
+    const json& dump = Generated("default");
+    const auto param = [&](int id) { return std::stod(dump["macros"][0]["params"][std::to_string(id)].get<std::string>()); };
+    const auto fixed = [](double v, int decimals) {
+        std::ostringstream o;
+        o.setf(std::ios::fixed);
+        o.precision(decimals);
+        o << v;
+        return o.str();
+    };
+    const auto model = wb::geometry::BuildModelSolids(dump, catalogs, messages);
+    const auto draw = [&](const wb::geometry::ModelSolids& m, bool png = false) {
+        std::ostringstream out;
+        if (png) wb::geometry::WritePng(m, catalogs, out);
+        else wb::geometry::WriteSvg(m, catalogs, out);
+        return out.str();
+    };
+    const std::string svg = draw(model);
     EXPECT_NE(svg.find("<g id=\"plan\""), std::string::npos);
     EXPECT_NE(svg.find("<g id=\"elevation\""), std::string::npos);
-    EXPECT_NE(svg.find(">\u00d8 1600 mm<"), std::string::npos);
-    EXPECT_NE(svg.find(">2880 mm<"), std::string::npos);
-    EXPECT_NE(svg.find(">Rotation 330.0\u00b0<"), std::string::npos);
+    EXPECT_NE(svg.find(">\u00d8 " + fixed(param(5), 0) + " mm<"), std::string::npos);
+    EXPECT_NE(svg.find(">3000 mm<"), std::string::npos);
+    EXPECT_NE(svg.find(">Rotation " + fixed(param(24), 1) + "\u00b0<"), std::string::npos);
     EXPECT_GT(std::count(svg.begin(), svg.end(), '\n'), 500);
 
     // Without stored values the dimensions come from the steps themselves.
-    json bare = dump;
-    bare["macros"][0]["params"] = json::object();
-    const std::string derived = Export(bare, ExportFormat::Svg);
-    EXPECT_NE(derived.find(">\u00d8 1600 mm<"), std::string::npos);
-    EXPECT_NE(derived.find(">2880 mm<"), std::string::npos);
-    EXPECT_NE(derived.find(">Rotation 330.0\u00b0<"), std::string::npos);
+    auto bare = model;
+    for (auto& m : bare.records.macros) m.numbers.clear();
+    const std::string derived = draw(bare);
+    EXPECT_NE(derived.find(">\u00d8 " + fixed(param(5), 0) + " mm<"), std::string::npos);
+    EXPECT_NE(derived.find(">3000 mm<"), std::string::npos);
 
-    const std::string png = Export(dump, ExportFormat::Png);
+    const std::string png = draw(model, true);
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }

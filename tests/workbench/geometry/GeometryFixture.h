@@ -1,27 +1,14 @@
-// The shipped catalogues and the staircase dump the geometry tests and the export benchmark share.
+// The shipped catalogues and small hand-made dumps for the geometry tests of single records.
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-#include <string>
-
 namespace geometry_fixture {
 
 // The shipped catalogues.
 inline wb::Catalogs Catalogs() { return *wb::Catalogs::Load(HELKO_DATA_DIR); }
-
-// The default staircase with railing: tube, base plate, 16 steps, handrail, 4 posts, rails, plates, welds, bolts.
-inline nlohmann::json StaircaseDump() {
-    const std::filesystem::path file = std::filesystem::path(HELKO_SOURCE_DIR) / "tests/fixtures/geometry/staircase.json";
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("missing fixture " + file.string());
-    return nlohmann::json::parse(in);
-}
 
 inline nlohmann::json Dump(nlohmann::json elements, const char* units = "metric") {
     return {{"units", units}, {"macros", nlohmann::json::array()}, {"elements", std::move(elements)},

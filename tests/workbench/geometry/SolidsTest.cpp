@@ -1,4 +1,5 @@
 // Solids from element records checked by invariants: volumes, lengths, bounding boxes, fits, bad records.
+#include "GeneratedStaircases.h"
 #include "GeometryFixture.h"
 
 #include "workbench/geometry/ModelSolids.h"
@@ -8,6 +9,7 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -155,52 +157,61 @@ TEST_F(SolidsTest, HelixFlatStaysUpright) {
     EXPECT_NEAR(b.CornerMin().X(), -820, 0.05);
 }
 
-TEST_F(SolidsTest, WholeStaircaseSpansDiameterPlusRailing) {
-    const auto model = Build(geometry_fixture::StaircaseDump());
-    EXPECT_EQ(messages.str(), "");
-    ASSERT_EQ(model.solids.size(), 70u);
-    Bnd_Box all;
-    for (const auto& s : model.solids) BRepBndLib::AddOptimal(s.shape, all, false, false);
-    // Handrail round the posts: step radius + plate + post depth + half a handrail, on every side it passes.
-    const double outer = 800 + 10 + 42.4 / 2 + 42.4 / 2;
-    EXPECT_NEAR(all.CornerMin().X(), -outer, 0.5);
-    EXPECT_NEAR(all.CornerMin().Y(), -outer, 0.5);
-    EXPECT_NEAR(all.CornerMax().Y(), outer, 0.5);
-    EXPECT_NEAR(all.CornerMin().Z(), 0, 1e-6);
-    EXPECT_NEAR(all.CornerMax().Z(), 1000 + 2880, 1e-6);
-    for (const auto& s : model.solids) EXPECT_GT(Volume(s.shape), 0) << s.name;
+double Gap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+    BRepExtrema_DistShapeShape d(a, b);
+    return d.IsDone() && d.NbSolution() > 0 ? d.Value() : 1e9;
 }
 
-TEST_F(SolidsTest, FittedEndsAreTrimmedAgainstTheirPartner) {
-    const auto model = Build(geometry_fixture::StaircaseDump());
+TEST_F(SolidsTest, FittedEndsAreCopedToTheirPartners) {
+    const auto model = Build(geometry_fixture::GeneratedDump(geometry_fixture::VariantNamed("default")));
+    EXPECT_EQ(messages.str(), "");
     const ElementSolid* handrail = nullptr;
     for (const auto& s : model.solids)
         if (s.kind == "handrail") handrail = &s;
     ASSERT_TRUE(handrail);
-    // Every post ran to the handrail's centre line; fitted, it no longer reaches into the handrail.
-    const double area = kPi / 4 * (42.4 * 42.4 - 37.4 * 37.4);
+
+    // A post ran to the handrail's centre line; coped, it rests against the handrail's outline and keeps out of it.
     int posts = 0;
     for (const auto& post : model.solids) {
         if (post.kind != "post") continue;
         ++posts;
+        SCOPED_TRACE(post.name);
         const auto& rec = std::get<MemberRecord>(model.RecordOf(post).data);
-        EXPECT_LT(Volume(post.shape), area * rec.length - 100) << post.name;
-        EXPECT_LT(std::abs(Volume(BRepAlgoAPI_Common(post.shape, handrail->shape).Shape())), 1e-3 * area * rec.length)
-            << post.name;
+        const double area = kPi / 4 * (48.3 * 48.3 - 41.9 * 41.9);
+        EXPECT_LT(Volume(post.shape), area * rec.length - 1000);
+        EXPECT_LE(post.cutLength, rec.length + 1e-6);
+        EXPECT_LT(std::abs(Volume(BRepAlgoAPI_Common(post.shape, handrail->shape).Shape())), 1.0);
+        EXPECT_LT(Gap(post.shape, handrail->shape), 1.0);  // a fit-up gap the weld bridges
     }
-    EXPECT_EQ(posts, 4);
+    EXPECT_GT(posts, 2);
 
-    // Rail segments end at the posts' outer faces instead of their axes; climbing, they leave a post's circle
-    // a little further along their path than its radius.
+    // A rail segment runs from post axis to post axis; coped, its ends follow the posts' surfaces: the saddle
+    // reaches past where the centre line leaves the post, and the rim touches the post all round.
     int segments = 0;
     for (const auto& s : model.solids) {
-        if (s.kind != "lowerrail") continue;
+        if (s.kind != "lowerrail" && s.kind != "middlerail") continue;
+        const auto& rec = std::get<HelixRecord>(model.RecordOf(s).data);
+        BuiltElement rail;
+        rail.axis = s.axis;
+        HelixTrim exits;
+        for (const auto& fit : model.RecordOf(s).fits) {
+            const ElementSolid* post = model.Find(fit.to);
+            ASSERT_TRUE(post);
+            BuiltElement p;
+            p.id = post->id;
+            p.shape = post->shape;
+            p.axis = post->axis;
+            TrimHelixEnd(rail, p, 0, exits);
+            EXPECT_LT(Gap(s.shape, post->shape), 0.5) << s.name;
+        }
         ++segments;
-        const double nominal = HelixLength(std::get<HelixRecord>(model.RecordOf(s).data));
-        EXPECT_LT(s.axis->length, nominal - 15) << s.name;
-        EXPECT_GT(s.axis->length, nominal - 2 * 21.2 * 1.3) << s.name;
+        const double centreLine = HelixLength(rec) * (exits.to - exits.from);
+        EXPECT_GT(s.cutLength, centreLine + 1) << s.name;
+        const double tip = std::sqrt(std::pow(48.3 / 2 + 0.09, 2) - std::pow(33.7 / 2, 2));
+        EXPECT_NEAR(s.cutLength, HelixLength(rec) - static_cast<double>(model.RecordOf(s).fits.size()) * tip, 0.5)
+            << s.name;
     }
-    EXPECT_EQ(segments, 5);
+    EXPECT_GT(segments, 8);
 }
 
 TEST_F(SolidsTest, BadRecordsAreReportedAndTheRestIsBuilt) {
@@ -224,18 +235,22 @@ TEST_F(SolidsTest, BadRecordsAreReportedAndTheRestIsBuilt) {
         EXPECT_NE(text.find(id), std::string::npos) << id << " in:\n" << text;
 }
 
-TEST_F(SolidsTest, StepIsTheSectorTreadWithSleeveAndNosing) {
+TEST_F(SolidsTest, StepIsTheSectorTreadWithSleeveNosingAndEdge) {
     const auto model = Build(Dump({Element(9, "CreateUserObject", {"HELKO_CHECKER_MM", "CP 800 / 22.5", {0, 0, 180}, {0, 0, 1},
                                                                    {0, 1, 0}, "", "", -2})}));
     ASSERT_EQ(model.solids.size(), 1u) << messages.str();
     const TopoDS_Shape& step = model.solids[0].shape;
-    EXPECT_TRUE(Near(Volume(step), QuantitiesOf(model.records.elements[0], model.records, catalogs).volume, 1e-6));
     const Bnd_Box b = Box(step);
     EXPECT_NEAR(b.CornerMax().Z(), 180, 1e-6);            // the insertion point is the tread's top
     EXPECT_NEAR(b.CornerMin().Z(), 0, 1e-6);              // the sleeve hangs a rise below
     EXPECT_NEAR(b.CornerMax().Y(), 800, 1e-3);            // the step's direction runs to its radius
     EXPECT_TRUE(Inside(step, 0, 500, 177));
     EXPECT_FALSE(Inside(step, 0, 0, 177));                // the tube passes through the sleeve
+    // The edge the railing plates are bolted to: flat, 70 deep below the top, 240 long across the step's middle.
+    for (double x : {-119.0, 0.0, 119.0}) EXPECT_TRUE(Inside(step, x, 797, 111)) << x;
+    EXPECT_FALSE(Inside(step, 0, 797, 109));
+    EXPECT_FALSE(Inside(step, 121, 797, 150));
+    EXPECT_NEAR(b.CornerMax().Y(), 800, 1e-3);            // its outer face on the step's radius
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+// Staircases made by the component, exported and read back independently: STEP through the kernel's reader and a
+// viewer's coarse meshing, glTF through our own reader; every element must come back whole.
+#include "GeneratedStaircases.h"
+#include "GeometryFixture.h"
+#include "GlbReader.h"
+#include "StepReadBack.h"
+
+#include "workbench/geometry/Exporters.h"
+#include "workbench/geometry/ModelSolids.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using namespace wb::geometry;
+
+double Volume(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(s, p);
+    return p.Mass();
+}
+
+double Area(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::SurfaceProperties(s, p);
+    return p.Mass();
+}
+
+// Triangle area of the meshes the export made (the STL and the drawings are drawn from them).
+double MeshArea(const TopoDS_Shape& s) {
+    double area = 0;
+    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
+        if (tri.IsNull()) continue;
+        for (int i = 1; i <= tri->NbTriangles(); ++i) {
+            int a, b, c;
+            tri->Triangle(i).Get(a, b, c);
+            area += gp_Vec(tri->Node(a), tri->Node(b)).Crossed(gp_Vec(tri->Node(a), tri->Node(c))).Magnitude() / 2;
+        }
+    }
+    return area;
+}
+
+bool EverySolidClosed(const TopoDS_Shape& s) {
+    int solids = 0;
+    for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More(); ex.Next(), ++solids)
+        for (TopExp_Explorer sh(ex.Current(), TopAbs_SHELL); sh.More(); sh.Next())
+            if (!BRep_Tool::IsClosed(sh.Current())) return false;
+    return solids > 0;
+}
+
+class ReadBackTest : public testing::TestWithParam<std::string> {
+protected:
+    wb::Catalogs catalogs = geometry_fixture::Catalogs();
+    std::ostringstream messages;
+};
+
+TEST_P(ReadBackTest, EveryElementComesBackWholeFromStepAndGlb) {
+    const auto& dump = geometry_fixture::GeneratedDump(geometry_fixture::VariantNamed(GetParam()));
+    const ModelSolids model = BuildModelSolids(dump, catalogs, messages);
+    EXPECT_EQ(messages.str(), "");
+    ASSERT_EQ(model.solids.size(), model.records.elements.size());
+    ASSERT_GT(model.solids.size(), 20u);
+
+    std::ostringstream step, glb;
+    WriteStep(model, step);
+    WriteGlb(model, glb);
+    const auto read = geometry_fixture::ReadStepByName(step.str());
+    const auto nodes = geometry_fixture::ReadGlbNodeMeshes(glb.str());
+    const double m2PerUnit2 = std::pow(model.records.MillimetresPerUnit() / 1000.0, 2);
+
+    for (const ElementSolid& s : model.solids) {
+        SCOPED_TRACE(s.name);
+        const auto it = read.find(s.name);
+        ASSERT_NE(it, read.end());
+        ASSERT_EQ(it->second.size(), 1u);
+        const TopoDS_Shape& back = it->second.front();
+        EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
+        EXPECT_TRUE(EverySolidClosed(back));
+        const double exact = Volume(s.shape);
+        EXPECT_NEAR(Volume(back), exact, 1e-3 * exact);
+        EXPECT_EQ(geometry_fixture::UnmeshedFaces(back), 0);
+        EXPECT_NEAR(geometry_fixture::CoarseMeshVolume(back), exact, 0.05 * exact);
+
+        const auto node = nodes.find(s.name);
+        ASSERT_NE(node, nodes.end());
+        const double exactArea = Area(s.shape);
+        EXPECT_NEAR(node->second.area, exactArea * m2PerUnit2, 0.03 * exactArea * m2PerUnit2);
+        EXPECT_NEAR(MeshArea(s.shape), exactArea, 0.03 * exactArea);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ReadBackTest,
+                         testing::Values("default", "lefthand", "imperial", "posts1", "posts9", "rotated"),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
