@@ -1,6 +1,10 @@
 // helko: create, modify, update, delete, list, dump and export spiral staircases in SQLite documents.
 #include "workbench/app/CommandLine.h"
 #include "workbench/app/TerminalPrompt.h"
+#ifdef HELKO_HAVE_CHECKS
+#include "workbench/checks/Check.h"
+#include "workbench/checks/CheckReport.h"
+#endif
 #include "workbench/commands/Commands.h"
 #include "workbench/commands/PointText.h"
 #ifdef HELKO_HAVE_STUDIO
@@ -137,6 +141,17 @@ int main(int argc, char** argv) {
     cmdControls->add_option("--form", controlsForm, "FrmHelko or FrmRailing (the railing connection dialog)")
         ->check(CLI::IsMember({"FrmHelko", "FrmRailing"}));
 
+#ifdef HELKO_HAVE_CHECKS
+    wb::checks::CheckOptions checkOpts;
+    bool checkJson = false;
+    auto* cmdCheck = cli.add_subcommand("check", "Check staircases against building codes (exit 1: a rule fails)");
+    cmdCheck->add_option("DOC", checkOpts.document, "Document")->required()->check(CLI::ExistingFile);
+    cmdCheck->add_option("--object", checkOpts.object, "Only this staircase");
+    cmdCheck->add_option("--code", checkOpts.codes, "ibc, irc, din18065, bs5395-2-a .. -e, comfort (every code without it)");
+    cmdCheck->add_flag("--json", checkJson, "The verdicts as JSON");
+    cmdCheck->add_flag("--suggest", checkOpts.suggest, "Also list designs that satisfy the code (needs --object and --code)");
+#endif
+
 #ifdef HELKO_HAVE_STUDIO
     wb::studio::StudioOptions guiOpts;
     auto* cmdGui = cli.add_subcommand("gui", "Open the workbench window (with --screenshot: render it to a PNG and exit)");
@@ -206,6 +221,22 @@ int main(int argc, char** argv) {
         if (*cmdGui) return wb::studio::RunStudio(guiOpts, std::cerr);
 #endif
         if (*cmdDelete) return finish(cmd::Delete({{deleteDoc, {}}, deleteObject}, feedback));
+#ifdef HELKO_HAVE_CHECKS
+        if (*cmdCheck) {
+            const auto r = wb::checks::RunCheck(checkOpts);
+            for (const auto& e : r.errors) std::cerr << "helko: " << e << '\n';
+            if (checkJson) {
+                auto out = wb::checks::ToJson(r);
+                if (checkOpts.suggest) out["suggestions"] = wb::checks::SuggestionsJson(r)["suggestions"];
+                std::cout << out.dump() << '\n';
+            } else {
+                std::cout << wb::checks::FormatTable(r);
+                if (checkOpts.suggest && r.status != wb::checks::CheckStatus::CannotRun)
+                    std::cout << wb::checks::FormatSuggestions(r);
+            }
+            return r.status == wb::checks::CheckStatus::Pass ? 0 : r.status == wb::checks::CheckStatus::Fail ? 1 : 2;
+        }
+#endif
         if (*cmdControls) {
             const auto r = cmd::Controls({Units(controlsUnits), controlsForm}, feedback);
             for (const auto& c : r.controls) std::cout << app::ControlLine(c) << '\n';

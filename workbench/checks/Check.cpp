@@ -1,0 +1,71 @@
+// Running a check: rule sets, document, measures, verdicts; every failure to run becomes an error line.
+#include "workbench/checks/Check.h"
+
+#include "workbench/checks/Evaluate.h"
+#include "workbench/checks/RuleSet.h"
+#include "workbench/checks/StairMeasures.h"
+#include "workbench/checks/Suggest.h"
+#include "workbench/document/Document.h"
+#include "workbench/document/Dump.h"
+
+#include <nlohmann/json.hpp>
+
+namespace wb::checks {
+
+const char* UnitLabel(UnitSystem units) { return units == UnitSystem::Imperial ? "in" : "mm"; }
+
+CheckResult RunCheck(const CheckOptions& o) {
+    CheckResult out;
+    const auto cannotRun = [&](const std::string& why) {
+        out.status = CheckStatus::CannotRun;
+        out.errors.push_back(why);
+        return out;
+    };
+
+    std::vector<RuleSet> sets;
+    try {
+        sets = SelectRuleSets(o.codesDir.empty() ? DefaultCodesDir() : o.codesDir, o.codes);
+    } catch (const std::exception& e) {
+        return cannotRun(e.what());
+    }
+    if (o.suggest && (!o.object || sets.size() != 1)) {
+        std::string names;
+        for (const auto& s : sets) names += (names.empty() ? "" : ", ") + s.name;
+        return cannotRun("suggestions need one staircase (--object) and one code (--code" +
+                         (sets.size() > 1 ? ": one of " + names : std::string()) + ")");
+    }
+
+    std::shared_ptr<const Catalogs> catalogs = o.catalogs;
+    nlohmann::json dump;
+    try {
+        if (!catalogs) catalogs = Catalogs::Load(Catalogs::DefaultDataDir());
+        const auto document = Document::Open(o.document);
+        out.units = document->Units();
+        dump = Dump(*document, o.object);
+    } catch (const std::exception& e) {
+        return cannotRun(e.what());
+    }
+    if (dump["macros"].empty()) return cannotRun("no staircase in " + o.document.string());
+
+    bool anyFails = false;
+    for (const auto& macro : dump["macros"]) {
+        const int id = macro["id"].get<int>();
+        StairMeasures m;
+        try {
+            m = MeasureStair(dump, id, *catalogs);
+        } catch (const std::exception& e) {
+            out.status = CheckStatus::CannotRun;
+            out.errors.push_back("staircase " + std::to_string(id) + " cannot be measured: " + e.what());
+            continue;
+        }
+        for (const auto& set : sets) {
+            out.staircases.push_back(Evaluate(m, set));
+            anyFails = anyFails || !out.staircases.back().pass;
+        }
+        if (o.suggest) out.suggestions = SuggestDesigns(m, sets.front(), *catalogs);
+    }
+    if (out.status != CheckStatus::CannotRun) out.status = anyFails ? CheckStatus::Fail : CheckStatus::Pass;
+    return out;
+}
+
+} // namespace wb::checks
