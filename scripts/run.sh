@@ -21,3 +21,12 @@ done
 echo
 echo "Document:  $doc"
 echo "Exports:   $out/staircase.step  $out/staircase.glb  $out/staircase.csv  $out/staircase.svg"
+# The window on the staircase: for a person when there is a display, else its picture beside the exports.
+if [ -n "${DISPLAY:-}" ]; then
+  echo "Window:    opening helko gui on $doc (close it to finish)"
+  "$helko" gui "$doc"
+elif command -v xvfb-run >/dev/null 2>&1; then
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" \
+    "$helko" gui "$doc" --screenshot "$out/window.png" --size 1400x900 2>/dev/null
+  echo "Window:    $out/window.png (no display here: helko gui $doc opens it where there is one)"
+fi

@@ -110,25 +110,24 @@ TEST_F(StudioTest, OpenShowsOneSolidPerElementAndTheStaircaseAsHelkoListsIt) {
 
 TEST_F(StudioTest, ScreenshotHasTheStaircaseInFrame) {
     const auto doc = MakeRailedStaircase("shot.helko");
-    const auto png = ws.dir / "window.png";
-    std::ostringstream errors;
-    for (const char* view : {"front"}) {
-        SCOPED_TRACE(view);
-        ASSERT_EQ(RunStudio(StudioOptions{doc, png, view, "1000x700"}, errors), 0) << errors.str();
-        const QImage image(QString::fromStdString(png.string()));
-        ASSERT_EQ(image.size(), QSize(1000, 700));
-        QRect warm;
-        EXPECT_GT(CountWarmPixels(image, warm), 2000);
-        // Whole in the picture: the staircase's colours stop short of every edge and fill a good part of it.
-        EXPECT_GT(warm.left(), 2);
-        EXPECT_GT(warm.top(), 2);
-        EXPECT_LT(warm.right(), image.width() - 3);
-        EXPECT_LT(warm.bottom(), image.height() - 3);
-        EXPECT_GT(warm.height(), image.height() / 4);
-    }
+    const auto png = (ws.dir / "window.png").string();
+    const auto shot = helko::e2e::RunHelko({"gui", doc, "--screenshot", png, "--view", "front", "--size", "1000x700"}, {},
+                                           {"HELKO_CONFIG_DIR=" + (ws.dir / "config").string(), "QT_QPA_PLATFORM=xcb"});
+    ASSERT_EQ(shot.code, 0) << shot.err;
+    const QImage image(QString::fromStdString(png));
+    ASSERT_EQ(image.size(), QSize(1000, 700));
+    QRect warm;
+    EXPECT_GT(CountWarmPixels(image, warm), 2000);
+    // Whole in the picture: the staircase's colours stop short of every edge and fill a good part of it.
+    EXPECT_GT(warm.left(), 2);
+    EXPECT_GT(warm.top(), 2);
+    EXPECT_LT(warm.right(), image.width() - 3);
+    EXPECT_LT(warm.bottom(), image.height() - 3);
+    EXPECT_GT(warm.height(), image.height() / 4);
+
     std::ostringstream refused;
-    EXPECT_EQ(RunStudio(StudioOptions{doc, png, "side", "1000x700"}, refused), 2);
-    EXPECT_NE(refused.str().find("--view"), std::string::npos);
+    EXPECT_EQ(RunStudio(StudioOptions{doc, png, "iso", "10x10"}, refused), 2);
+    EXPECT_NE(refused.str().find("--size"), std::string::npos);
 }
 
 TEST_F(StudioTest, ClicksPickThePointsAndCreateWhatHelkoCreates) {

@@ -3,6 +3,10 @@
 
 #include "workbench/studio/MainWindow.h"
 
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+
 #include <QApplication>
 #include <QImage>
 #include <QWindow>
@@ -70,6 +74,9 @@ int RunStudio(const StudioOptions& o, std::ostream& errors) {
         errors << "helko: the window needs a display; run it under xvfb-run -a for a screenshot\n";
         return 2;
     }
+    // The viewer's diagnostics (visuals, textures) are for its developers, not for the person at the window.
+    for (Message_SequenceOfPrinters::Iterator p(Message::DefaultMessenger()->Printers()); p.More(); p.Next())
+        p.Value()->SetTraceLevel(Message_Fail);
     std::unique_ptr<QApplication> owned;
     if (!QCoreApplication::instance()) {
         static int argc = 1;
