@@ -5,18 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
+// In $TMPDIR, which scripts/fuzz.sh points at a scratch folder of its own (libFuzzer ends without exit handlers).
 const std::filesystem::path& CatalogPath() {
-    static const std::filesystem::path path = [] {
-        auto p = std::filesystem::temp_directory_path() / ("helko-fuzz-catalog-" + std::to_string(::getpid()) + ".json");
-        std::atexit([] { std::filesystem::remove(CatalogPath()); });
-        return p;
-    }();
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("helko-fuzz-catalog-" + std::to_string(::getpid()) + ".json");
     return path;
 }
 

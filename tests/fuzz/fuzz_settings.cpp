@@ -23,6 +23,7 @@ constexpr const char* kMacroKey = "StrHelko#StrHelko";
 constexpr std::int32_t kMacroVersion = 1;
 constexpr const char* kTemplateProject = "StrHelko";
 
+// A settings folder in $TMPDIR, which scripts/fuzz.sh points at a scratch folder of its own.
 struct Settings {
     std::shared_ptr<wb::Session> session = std::make_shared<wb::Session>();
     fs::path defaults, templates, position;
@@ -36,7 +37,6 @@ struct Settings {
         position = session->configDir / "dialog-position.json";
         fs::create_directories(defaults.parent_path());
         fs::create_directories(templates.parent_path());
-        std::atexit([] { fs::remove_all(Get().session->configDir); });
     }
     static Settings& Get() {
         static Settings settings;
