@@ -1,5 +1,6 @@
-// Fuzzes the catalogue readers and the step database reader with one file's bytes: each reads what it knows.
+// Fuzzes the catalogue, step database and rule file readers with one file's bytes: each reads what it knows.
 #include "workbench/catalogs/CatalogReaders.h"
+#include "workbench/checks/RuleSet.h"
 
 #include <unistd.h>
 
@@ -17,12 +18,12 @@ const std::filesystem::path& CatalogPath() {
     return path;
 }
 
-template <class Read>
+// A malformed file is refused with its name and the fault, by the error its reader names.
+template <class Error, class Read>
 void Expect(Read read) {
     try {
         read();
-    } catch (const wb::CatalogError&) {
-        // a malformed catalogue is refused with the file and the fault named
+    } catch (const Error&) {
     }
 }
 
@@ -32,15 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namespace catalog = wb::catalog;
     const auto& file = CatalogPath();
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
-    Expect([&] { catalog::ReadProfiles(file); });
-    Expect([&] { catalog::ReadMaterials(file); });
-    Expect([&] { catalog::ReadWeldTypes(file); });
-    Expect([&] { catalog::ReadFamilies(file); });
-    Expect([&] {
+    using wb::CatalogError;
+    Expect<CatalogError>([&] { catalog::ReadProfiles(file); });
+    Expect<CatalogError>([&] { catalog::ReadMaterials(file); });
+    Expect<CatalogError>([&] { catalog::ReadWeldTypes(file); });
+    Expect<CatalogError>([&] { catalog::ReadFamilies(file); });
+    Expect<CatalogError>([&] {
         std::vector<double> metric, imperial;
         catalog::ReadPlateThicknesses(file, metric, imperial);
     });
-    Expect([&] { catalog::ReadBolts(file); });
-    Expect([&] { catalog::CheckStepAngles(catalog::ReadStepDatabase(file), file); });
+    Expect<CatalogError>([&] { catalog::ReadBolts(file); });
+    Expect<CatalogError>([&] { catalog::CheckStepAngles(catalog::ReadStepDatabase(file), file); });
+    Expect<wb::checks::RuleFileError>([&] { wb::checks::LoadRuleFile(file); });
     return 0;
 }

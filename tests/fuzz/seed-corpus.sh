@@ -9,9 +9,10 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen HELKO_CONFIG_DIR="$work/config" ASAN_OPTIONS=detect_leaks=0
 rm -rf "$corpus" && mkdir -p "$corpus"/{fuzz_stored_records,fuzz_catalogs,fuzz_set_values,fuzz_settings}
 
-# Catalogues and step databases as shipped.
+# Catalogues, step databases and rule files as shipped.
 cp "$here"/../../data/*.json "$corpus/fuzz_catalogs/"
 for f in "$here"/../../data/steps/*.json; do cp "$f" "$corpus/fuzz_catalogs/steps_$(basename "$f")"; done
+for f in "$here"/../../data/codes/*.json; do cp "$f" "$corpus/fuzz_catalogs/codes_$(basename "$f")"; done
 
 # Staircases as helko stores them: every stored value and element row of each (see fuzz_stored_records.cpp).
 cd "$work"
