@@ -1,4 +1,5 @@
-// Busy pointer through Qt, only when a widget application runs (the command-line Update has none).
+// Busy pointer of a generation (component/model/BusyCursor.h) through Qt, only when a widget application runs
+// (the command-line Update has none).
 #include "component/model/BusyCursor.h"
 
 #include <QApplication>

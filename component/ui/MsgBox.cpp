@@ -1,4 +1,4 @@
-// Message boxes of the command entry, shown with Qt when an application runs.
+// Message boxes of the command entry (component/command/MsgBox.h), shown with Qt when an application runs.
 #include "component/command/MsgBox.h"
 
 #include <QApplication>
