@@ -1,6 +1,7 @@
 // Host applications: document variables and commands, pre-selection, frame, output, profile list, lists filled
 // from the catalogue, the cookie's posted commands and the host's own dialogs.
 #include "modelserver_fixture.h"
+#include "workbench/common/ServiceFactories.h"
 #include "workbench/modelserver/HostAppObjects.h"
 
 #include <QApplication>
@@ -80,6 +81,9 @@ TEST(ModelServerLists, MaterialsAndWeldTypesFromTheCatalogue) {
     auto session = MemorySession();
     auto ms = wb::MakeModelServer(session);
     QComboBox box;
+    // Without the dialogs' side there is no list to fill; the form services fill it once installed.
+    EXPECT_THROW(ms->FillWeldTypes(&box), host::HostError);
+    wb::InstallListFilling(session);
     box.addItem("left over");
     ms->FillMaterials(&box, 1);
     ASSERT_EQ(box.count(), 1);

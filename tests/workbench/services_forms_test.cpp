@@ -2,8 +2,9 @@
 #include "services_fixture.h"
 
 #include "component/host/Host.h"
-#include "workbench/common/ManagerDialogs.h"
 #include "workbench/common/ServiceFactories.h"
+#include "workbench/dialogs/HelpWindow.h"
+#include "workbench/dialogs/ManagerDialogs.h"
 #include "workbench/faults/FaultPlan.h"
 
 #include <QComboBox>

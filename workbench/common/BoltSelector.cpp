@@ -3,7 +3,7 @@
 
 #include "workbench/common/BoltParams.h"
 #include "workbench/common/BoltRules.h"
-#include "workbench/common/BoltSettingsDialog.h"
+#include "workbench/dialogs/BoltSettingsDialog.h"
 #include "workbench/common/DocumentUnits.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/faults/FaultPlan.h"

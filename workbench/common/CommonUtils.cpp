@@ -6,6 +6,7 @@
 #include "workbench/common/SessionDocument.h"
 #include "workbench/common/StaircaseSupplies.h"
 #include "workbench/common/ServiceFactories.h"
+#include "workbench/dialogs/HelpWindow.h"
 #include "workbench/faults/FaultPlan.h"
 #include "workbench/modelserver/ModelFactories.h"
 

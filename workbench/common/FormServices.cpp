@@ -1,4 +1,5 @@
-// Form services: modeless display, hide-for-picking, point prompts, family lists, thicknesses and step databases.
+// Form services: modeless display, hide-for-picking, point prompts, family and model server lists, thicknesses and
+// step databases.
 #include "component/host/Host.h"
 #include "workbench/catalogs/ModelRange.h"
 #include "workbench/common/DocumentUnits.h"
@@ -119,6 +120,20 @@ private:
 
 std::shared_ptr<host::FormServices> MakeFormServices(std::shared_ptr<Session> session) {
     return std::make_shared<WbFormServices>(std::move(session));
+}
+
+void InstallListFilling(const std::shared_ptr<Session>& session) {
+    if (!session) return;
+    // The list starts over; entries with a code carry it as item data, where the dialogs read it back.
+    session->fillList = [](QComboBox* list, const std::vector<ListEntry>& entries) {
+        list->clear();
+        for (const auto& entry : entries) {
+            if (entry.code)
+                list->addItem(QString::fromStdString(entry.text), *entry.code);
+            else
+                list->addItem(QString::fromStdString(entry.text));
+        }
+    };
 }
 
 } // namespace wb

@@ -22,6 +22,8 @@ private:
 } // namespace
 
 std::shared_ptr<host::HostFactory> MakeHostFactory(std::shared_ptr<Session> session) {
+    // The module's dialogs ask the model server for their lists; the form services fill them.
+    InstallListFilling(session);
     return std::make_shared<WbHostFactory>(std::move(session));
 }
 

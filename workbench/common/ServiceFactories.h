@@ -20,10 +20,8 @@ std::shared_ptr<host::TemplateManager> MakeTemplateManager(std::shared_ptr<Sessi
 std::shared_ptr<host::Translator> MakeTranslator(std::shared_ptr<Session> session);
 std::shared_ptr<host::FormServices> MakeFormServices(std::shared_ptr<Session> session);
 std::shared_ptr<host::BoltSelector> MakeBoltSelector(std::shared_ptr<Session> session);
-// Opens help topic 111 to 114 in the help window.
-void ShowHelpTopic(std::shared_ptr<Session> session, host::WindowHandle owner, std::int32_t topic);
-// Sets the session's manageProfiles and manageFamilies hooks to the profile and family manager dialogs.
-void InstallManagerDialogs(std::shared_ptr<Session> session);
+// Sets the session's fillList hook: the model server's material and weld type lists reach the dialog's control.
+void InstallListFilling(const std::shared_ptr<Session>& session);
 
 // The factory the module receives: every new CommonUtils is bound to this session.
 std::shared_ptr<host::HostFactory> MakeHostFactory(std::shared_ptr<Session> session);

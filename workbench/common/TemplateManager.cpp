@@ -1,7 +1,7 @@
 // The dialog's template row: choose, save and manage named sets of parameter values.
 #include "component/host/Host.h"
 #include "workbench/common/ServiceFactories.h"
-#include "workbench/common/TemplateManageDialog.h"
+#include "workbench/dialogs/TemplateManageDialog.h"
 #include "workbench/common/TemplateStore.h"
 #include "workbench/faults/FaultPlan.h"
 

@@ -11,8 +11,6 @@
 #include "workbench/modelserver/HostSupport.h"
 #include "workbench/modelserver/IdList.h"
 
-#include <QComboBox>
-
 namespace wb {
 
 namespace {
@@ -233,18 +231,18 @@ public:
         if (!list) throw host::HostError(host::errObjectNotSet, "Object variable or With block variable not set");
         if (kind != 1 && kind != 2)
             ThrowInvalid("FillMaterials: kind " + std::to_string(kind) + " (1 profile, 2 plate materials)");
-        const auto& catalogs = SessionCatalogs(session_);
-        list->clear();
-        for (const auto& m : catalogs.materials)
-            if (kind == 1 ? m.forProfiles : m.forPlates) list->addItem(QString::fromStdString(m.name));
+        std::vector<ListEntry> entries;
+        for (const auto& m : SessionCatalogs(session_).materials)
+            if (kind == 1 ? m.forProfiles : m.forPlates) entries.push_back({m.name, std::nullopt});
+        FillList("FillMaterials", list, entries);
     }
 
     void FillWeldTypes(QComboBox* list) override {
         Fault("ModelServer.FillWeldTypes");
         if (!list) throw host::HostError(host::errObjectNotSet, "Object variable or With block variable not set");
-        const auto& catalogs = SessionCatalogs(session_);
-        list->clear();
-        for (const auto& w : catalogs.weldTypes) list->addItem(QString::fromStdString(w.name), w.code);
+        std::vector<ListEntry> entries;
+        for (const auto& w : SessionCatalogs(session_).weldTypes) entries.push_back({w.name, w.code});
+        FillList("FillWeldTypes", list, entries);
     }
 
     void ManageProfiles() override {
@@ -259,6 +257,13 @@ public:
 
 private:
     Document& Doc() { return SessionDocument(session_); }
+
+    // The dialogs' side fills the control; a host without dialogs has no list to fill.
+    void FillList(const char* op, QComboBox* list, const std::vector<ListEntry>& entries) {
+        if (!session_ || !session_->fillList)
+            throw host::HostError(host::errHostFailure, std::string(op) + ": this host shows no dialogs");
+        session_->fillList(list, entries);
+    }
 
     WbIdList* ActivePass() const { return ids_ && !ids_->Finished() && ids_->InPass() ? ids_.get() : nullptr; }
 

@@ -9,10 +9,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wb {
 
 class Document;
+
+// One entry of a dialog's list control: the text shown and, where the list carries them, the item's code.
+struct ListEntry {
+    std::string text;
+    std::optional<std::int32_t> code;
+};
 
 struct UpdateRequestData {
     host::ElementId objectId = 0;
@@ -37,6 +44,9 @@ struct Session {
     // The host's own dialogs that the model server opens (profile and family managers); set by the app.
     std::function<void()> manageProfiles;
     std::function<void()> manageFamilies;
+    // Puts the entries the model server chose into a dialog's list control (FillMaterials, FillWeldTypes). The
+    // control belongs to the dialogs' side, which sets this, so the model server never touches a widget.
+    std::function<void(QComboBox* list, const std::vector<ListEntry>& entries)> fillList;
 
     std::optional<UpdateRequestData> updateRequest;  // CommonUtils.UpdateRequest
     bool weldsWanted = true;                         // CommonUtils.WeldsWanted

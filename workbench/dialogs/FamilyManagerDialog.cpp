@@ -1,5 +1,5 @@
 // The family manager: adds, renames and removes the families that elements are put in.
-#include "workbench/common/ManagerDialogs.h"
+#include "workbench/dialogs/ManagerDialogs.h"
 #include "workbench/common/TemplateStore.h"
 
 #include <QComboBox>

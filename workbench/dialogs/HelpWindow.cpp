@@ -1,5 +1,7 @@
 // The help window: one non-modal browser, reused, showing data/help/<topic>.html.
-#include "workbench/common/ServiceFactories.h"
+#include "workbench/dialogs/HelpWindow.h"
+
+#include "workbench/catalogs/Catalogs.h"
 #include "workbench/faults/FaultPlan.h"
 
 #include <QDialog>

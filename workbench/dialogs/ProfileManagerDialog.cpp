@@ -1,5 +1,5 @@
 // The profile manager: moves catalogue profiles into and out of the document's loaded list.
-#include "workbench/common/ManagerDialogs.h"
+#include "workbench/dialogs/ManagerDialogs.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 // Lists the templates of one project and renames or deletes them; every change is written at once.
-#include "workbench/common/TemplateManageDialog.h"
+#include "workbench/dialogs/TemplateManageDialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

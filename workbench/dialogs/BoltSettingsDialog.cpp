@@ -1,5 +1,5 @@
 // Builds the bolt settings dialog from the bolt catalogue of the document's unit system.
-#include "workbench/common/BoltSettingsDialog.h"
+#include "workbench/dialogs/BoltSettingsDialog.h"
 
 #include "component/host/Variant.h"
 #include "workbench/common/BoltRules.h"

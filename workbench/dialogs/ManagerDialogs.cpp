@@ -1,7 +1,6 @@
 // Wires the session's profile and family manager hooks to their dialogs.
-#include "workbench/common/ManagerDialogs.h"
+#include "workbench/dialogs/ManagerDialogs.h"
 
-#include "workbench/common/ServiceFactories.h"
 #include "workbench/common/SessionLists.h"
 #include "workbench/faults/FaultPlan.h"
 

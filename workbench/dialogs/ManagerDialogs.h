@@ -2,15 +2,20 @@
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
+#include "workbench/modelserver/Session.h"
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QListWidget;
 
 namespace wb {
+
+// Sets the session's manageProfiles and manageFamilies hooks to the profile and family manager dialogs.
+void InstallManagerDialogs(std::shared_ptr<Session> session);
 
 // Catalogue profiles of the document's unit system on the left, the loaded ones on the right.
 class ProfileManagerDialog : public QDialog {
