@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto doc = wb::Document::CreateInMemory(wb::UnitSystem::Metric);
     // Every input starts from the empty document: its rows go again when the savepoint rolls back.
     wb::sql::Transaction rows(doc->Db());
-    const auto staircase = doc->CreateMacro("StrHelko4.ClHelko", "Helko", {0, 0, 0});
+    const auto staircase = doc->CreateMacro("HELKO", "StrHelko#StrHelko", {0, 0, 0});  // as the component names it
     WriteRows(*doc, staircase, std::string_view(reinterpret_cast<const char*>(data), size));
     ReadBack(*doc, staircase);
     return 0;
