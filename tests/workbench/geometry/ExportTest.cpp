@@ -6,6 +6,8 @@
 #include "workbench/geometry/Export.h"
 #include "workbench/geometry/Exporters.h"
 #include "workbench/geometry/ModelSolids.h"
+#include "workbench/geometry/PngRenderer.h"
+#include "workbench/png/PngExport.h"
 
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
@@ -225,6 +227,10 @@ TEST_F(ExportTest, DrawingShowsPlanElevationAndOverallDimensions) {
     EXPECT_NE(derived.find(">\u00d8 " + fixed(param(5), 0) + " mm<"), std::string::npos);
     EXPECT_NE(derived.find(">3000 mm<"), std::string::npos);
 
+    // The PNG needs the renderer the program installs; without it the export says so instead of writing nothing.
+    wb::geometry::InstallPngRenderer(nullptr);
+    EXPECT_THROW(draw(model, true), std::runtime_error);
+    wb::png::InstallPngExport();
     const std::string png = draw(model, true);
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(png.substr(1, 3), "PNG");

@@ -1,6 +1,7 @@
 // The drawing rendered to PNG through Qt's SVG renderer.
-#include "workbench/geometry/Drawing.h"
-#include "workbench/geometry/Exporters.h"
+#include "workbench/png/PngExport.h"
+
+#include "workbench/geometry/PngRenderer.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,7 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace wb::geometry {
+namespace wb::png {
 
 namespace {
 
@@ -29,9 +30,7 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
 
 } // namespace
 
-void WritePng(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out) {
-    const double width = 1600, height = 930;
-    const std::string svg = DrawingSvg(MakeDrawing(model, catalogs), width, height);
+void RenderPng(const std::string& svg, std::ostream& out) {
     const auto app = EnsureGuiApplication();
     QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
     if (!renderer.isValid()) throw std::runtime_error("the drawing could not be rendered");
@@ -50,4 +49,6 @@ void WritePng(const ModelSolids& model, const Catalogs& catalogs, std::ostream& 
     out.write(bytes.constData(), bytes.size());
 }
 
-} // namespace wb::geometry
+void InstallPngExport() { geometry::InstallPngRenderer(RenderPng); }
+
+} // namespace wb::png
