@@ -1,9 +1,9 @@
 // Update of a default staircase with its full railing (posts, handrail, lower and middle rails, welds, connections)
 // against the floor of writing as many element rows into SQLite.
 #include "BenchSupport.h"
-#include "workbench/commands/DialogScript.h"
 #include "workbench/commands/HostRunner.h"
 #include "workbench/document/Document.h"
+#include "workbench/interactive/DialogScript.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The dialog tests' harness: an open Create command, typing into controls, modal displays driven from the event loop.
 #include "dialog_harness.h"
 
-#include "workbench/commands/DialogScript.h"
+#include "workbench/interactive/DialogScript.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "TestHost.h"
 
 #include "component/host/Host.h"
-#include "workbench/commands/DialogScript.h"
 #include "workbench/faults/FaultPlan.h"
+#include "workbench/interactive/DialogScript.h"
 #include "workbench/modelserver/ModelFactories.h"
 
 #include <gtest/gtest.h>

@@ -122,13 +122,18 @@ TEST_F(HelkoCli, AdvancedProtocolAndApplyCreateOneStaircase) {
 TEST_F(HelkoCli, ExportWritesEachFormatAndRefusesUnknownOnes) {
     const auto doc = ws.Path("x.helko");
     ASSERT_EQ(Run({"create", doc, "--lower", "0,0,0", "--upper", "0,0,3000", "--set", "chkGenRailing=1"}).code, 0);
-    for (const std::string format : {"csv", "step", "svg"}) {
+    // png is rendered by the Qt side the program installs; the geometry library itself has no Qt.
+    for (const std::string format : {"csv", "step", "svg", "png"}) {
         const auto out = ws.Path("x." + format);
         const auto r = Run({"export", doc, "--format", format, "--out", out});
         ASSERT_EQ(r.code, 0) << format << ": " << r.err;
         ASSERT_TRUE(std::filesystem::exists(out)) << format;
         EXPECT_GT(std::filesystem::file_size(out), 100u) << format;
     }
+    std::ifstream png(ws.Path("x.png"), std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8));
     std::ifstream csv(ws.Path("x.csv"));
     std::string header;
     std::getline(csv, header);

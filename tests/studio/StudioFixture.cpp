@@ -1,7 +1,7 @@
 // The window's test fixture: real documents from the helko program, a real window on Xvfb.
 #include "StudioFixture.h"
 
-#include "workbench/commands/DialogScript.h"
+#include "workbench/interactive/DialogScript.h"
 
 #include <Bnd_Box.hxx>
 #include <BRepBndLib.hxx>

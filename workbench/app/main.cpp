@@ -7,6 +7,10 @@
 #endif
 #include "workbench/commands/Commands.h"
 #include "workbench/commands/PointText.h"
+#include "workbench/interactive/InteractiveSide.h"
+#ifdef HELKO_HAVE_PNG
+#include "workbench/png/PngExport.h"
+#endif
 #ifdef HELKO_HAVE_STUDIO
 #include "workbench/studio/Studio.h"
 #endif
@@ -60,6 +64,12 @@ int main(int argc, char** argv) {
     using namespace wb;
     namespace cmd = wb::commands;
     EnsureRuntimeFolder();
+    // The component's dialogs run on Qt, which the commands library leaves to the program.
+    InstallInteractiveSide();
+#ifdef HELKO_HAVE_PNG
+    // The drawing's PNG is rasterised by Qt, which the geometry library leaves to the program.
+    png::InstallPngExport();
+#endif
     CLI::App cli{"helko - parametric spiral staircases for structural steel detailing"};
     cli.require_subcommand(1);
     cli.set_version_flag("--version", cmd::VersionText());

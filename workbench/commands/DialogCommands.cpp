@@ -2,8 +2,8 @@
 // or by a person.
 #include "workbench/commands/CommandSupport.h"
 #include "workbench/commands/DialogScript.h"
+#include "workbench/commands/DialogSide.h"
 #include "workbench/commands/HostRunner.h"
-#include "workbench/common/ServiceFactories.h"
 #include "workbench/document/Document.h"
 
 #include <deque>
@@ -21,7 +21,7 @@ std::shared_ptr<Session> CommandSession(std::shared_ptr<Document> document, Repo
         if (!text.empty()) reporter.Say(Message::Kind::Output, text);
     };
     if (welds) session->weldsWanted = *welds;
-    InstallManagerDialogs(session);
+    RequireDialogSide()->InstallHostDialogs(session);
     return session;
 }
 
@@ -31,9 +31,10 @@ void RunDialogCommand(HostRunner& runner, const std::string& progId, const Dialo
     for (const auto& text : d.assignments) assignments.push_back(ParseAssignment(text));
     const bool scripted = !d.person || !assignments.empty();
     const FinalButton button = d.person ? FinalButton::None : (d.apply ? FinalButton::ApplyAndClose : FinalButton::OK);
-    DialogScript script(std::move(assignments), button,
-                        [&reporter](const std::string& text) { reporter.Say(Message::Kind::Dialog, text); });
-    if (scripted) script.Start();
+    std::unique_ptr<DialogRun> script;
+    if (scripted)
+        script = RequireDialogSide()->StartScript(
+            std::move(assignments), button, [&reporter](const std::string& text) { reporter.Say(Message::Kind::Dialog, text); });
 
     const auto before = runner.session->generationsFinished;
     if (d.advanced) {
@@ -42,8 +43,9 @@ void RunDialogCommand(HostRunner& runner, const std::string& progId, const Dialo
     } else {
         runner.RunPlain(progId);
     }
-    if (!script.error().empty())
-        reporter.Fail(Outcome::Failed, script.error() + "; nothing was generated");
+    const std::string scriptError = script ? script->Error() : std::string();
+    if (!scriptError.empty())
+        reporter.Fail(Outcome::Failed, scriptError + "; nothing was generated");
     else if (runner.session->generationsFinished == before)
         reporter.Fail(Outcome::Failed, "nothing was generated");
 }

@@ -1,12 +1,8 @@
 // Running the component's commands under the plain and the advanced macro protocol.
 #include "workbench/commands/HostRunner.h"
 
-#include "workbench/common/ServiceFactories.h"
+#include "workbench/commands/DialogSide.h"
 #include "workbench/document/Document.h"
-
-#include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <iostream>
 #include <stdexcept>
@@ -21,10 +17,10 @@ std::shared_ptr<Session> HostRunner::MakeSession(std::shared_ptr<Document> docum
     session->output = [](const std::string& message) {
         if (!message.empty()) std::cerr << message << '\n';
     };
-    // Posted macro commands run from the Qt event loop, after the current event, as the host runs them.
+    // Posted macro commands run from the event loop, after the current event, as the host runs them.
     session->post = [](std::function<void()> work) {
-        if (QCoreApplication::instance())
-            QTimer::singleShot(0, QCoreApplication::instance(), std::move(work));
+        if (const auto side = InstalledDialogSide())
+            side->Post(std::move(work));
         else
             work();
     };
@@ -35,7 +31,7 @@ HostRunner::HostRunner(std::shared_ptr<Session> s, std::shared_ptr<ComponentModu
     : session(std::move(s)), module(m ? std::move(m) : ComponentModule::Load()) {
     structApp = MakeStructApp(session);
     cadApp = MakeCadApp(session);
-    module->RegisterHost(MakeHostFactory(session));
+    module->RegisterHost(RequireDialogSide()->MakeHostFactory(session));
 }
 
 HostRunner::~HostRunner() = default;
@@ -75,14 +71,8 @@ bool HostRunner::RunAdvanced(const std::string& progId) {
 }
 
 void HostRunner::RunEventLoopUntilFinished() {
-    if (!QCoreApplication::instance()) return;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!cookie || cookie->finished) loop.quit();
-    });
-    poll.start(10);
-    if (cookie && !cookie->finished) loop.exec();
+    const auto side = InstalledDialogSide();
+    if (!side || !side->RunEventLoopUntil([this] { return !cookie || cookie->finished; })) return;
     session->document->CloseOpenCommand();
 }
 

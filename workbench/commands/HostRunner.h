@@ -50,9 +50,9 @@ public:
     // Plain protocol: QuorMacro_Run returns when the command is over.
     bool RunPlain(const std::string& progId);
     // Advanced protocol: QuorAMacro_Run only; it returns with the modeless dialog open. Posted commands
-    // (PostCommand) run from the Qt event loop and call QuorAMacro_RunCmd on lastCommand. Needs a QApplication.
+    // (PostCommand) run from the event loop and call QuorAMacro_RunCmd on lastCommand. Needs the application.
     bool RunAdvanced(const std::string& progId);
-    // Processes the Qt event loop until the advanced command's cookie is finished (or no command is open).
+    // Processes the event loop until the advanced command's cookie is finished (or no command is open).
     void RunEventLoopUntilFinished();
 };
 

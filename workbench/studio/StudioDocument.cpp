@@ -1,11 +1,11 @@
 // The window's document: the session and host runner of the component, the undo log, and the command lifecycle.
 #include "workbench/studio/StudioDocument.h"
 
-#include "workbench/commands/DialogScript.h"
 #include "workbench/commands/HostRunner.h"
-#include "workbench/common/ServiceFactories.h"
+#include "workbench/dialogs/ManagerDialogs.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/UndoLog.h"
+#include "workbench/interactive/DialogScript.h"
 #include "workbench/modelserver/Session.h"
 
 #include <QAbstractButton>
