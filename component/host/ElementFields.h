@@ -79,12 +79,18 @@ inline constexpr Field kFitMember[] = {
     {"value8", Unit::Number}, {"value9", Unit::Number}, {"value10", Unit::Number}, {"code2", Unit::Code},
     {"endFlag", Unit::Code}, {"gap", Unit::Length}};
 
+// Changes kept on the element itself; the element is their first field, left out where they are stored.
+inline constexpr Field kOffsetPlate[] = {
+    {"plate", Unit::Id}, {"dx", Unit::Length}, {"dy", Unit::Length}, {"code", Unit::Code}, {"dz", Unit::Length}};
+inline constexpr Field kSetFamily[] = {{"element", Unit::Id}, {"family", Unit::Text}};
+
 inline constexpr Operation kOperations[] = {
     {"CreateMember", kCreateMember},         {"CreateHelixMember", kCreateHelixMember},
     {"CreatePlate", kCreatePlate},           {"CreateBolts", kCreateBolts},
     {"CreateWeld", kCreateWeld},             {"CreateLineWeld", kCreateLineWeld},
     {"CreateUserObject", kCreateUserObject}, {"AddHoles", kAddHoles, true},
-    {"FitMember", kFitMember, true},
+    {"FitMember", kFitMember, true},         {"OffsetPlate", kOffsetPlate, true},
+    {"SetFamily", kSetFamily, true},
 };
 
 // The table of an operation; null for one this version does not know.

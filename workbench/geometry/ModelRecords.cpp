@@ -1,6 +1,8 @@
 // Reading the dump's element records into checked structs; one bad record never stops the others.
 #include "workbench/geometry/ModelRecords.h"
 
+#include "component/host/ElementFields.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -18,67 +20,95 @@ constexpr double kLargest = 1e7;
 // More turns than any staircase has; a larger sweep would only make the kernel approximate an endless helix.
 constexpr double kLargestSweep = 2 * 3.14159265358979 * 100;
 
-// Argument list with checked access: every getter names the argument it failed on.
+// An operation's arguments read by field name through the operation's field table (component/host), so no
+// reader counts positions. A record whose operation or layout the table does not know is refused, naming it.
+// `leading` fields of the table are absent from the list: a change recorded on its element leaves out the
+// element's own id.
 class Args {
 public:
-    Args(const json& args, std::string op) : args_(args), op_(std::move(op)) {
+    Args(const json& args, std::string op, std::size_t leading = 0)
+        : args_(args), op_(std::move(op)), table_(host::records::FindOperation(op_)), leading_(leading) {
         if (!args_.is_array()) Fail("arguments are not a list");
     }
 
     std::size_t Size() const { return args_.size(); }
 
-    const json& At(std::size_t i) const {
-        if (i >= args_.size()) Fail("argument " + std::to_string(i + 1) + " is missing");
+    // A creating record must have exactly its table's fields.
+    void RequireLayout() const {
+        if (!table_) Fail("unknown operation");
+        if (args_.size() != table_->fields.size())
+            Fail("a record of " + std::to_string(args_.size()) + " arguments; its layout has " +
+                 std::to_string(table_->fields.size()));
+    }
+
+    const json& At(std::string_view field) const {
+        const std::size_t i = Index(field);
+        if (i >= args_.size()) Fail(Named(field) + " is missing");
         return args_[i];
     }
 
-    double Number(std::size_t i) const {
-        const json& v = At(i);
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
-            Fail("argument " + std::to_string(i + 1) + " is not a number");
+    double Number(std::string_view field) const {
+        const json& v = At(field);
+        if (!v.is_number() || !std::isfinite(v.get<double>())) Fail(Named(field) + " is not a number");
         return v.get<double>();
     }
 
-    int Integer(std::size_t i) const {
-        const double v = Number(i);
-        if (v < -2147483648.0 || v > 2147483647.0) Fail("argument " + std::to_string(i + 1) + " is out of range");
+    int Integer(std::string_view field) const {
+        const double v = Number(field);
+        if (v < -2147483648.0 || v > 2147483647.0) Fail(Named(field) + " is out of range");
         return static_cast<int>(std::lround(v));
     }
 
-    std::string Text(std::size_t i) const {
-        const json& v = At(i);
+    std::string Text(std::string_view field) const {
+        const json& v = At(field);
         if (v.is_null()) return {};
-        if (!v.is_string()) Fail("argument " + std::to_string(i + 1) + " is not a text");
+        if (!v.is_string()) Fail(Named(field) + " is not a text");
         return v.get<std::string>();
     }
 
-    Vec3 Point(std::size_t i) const { return ToVec(At(i), i); }
+    Vec3 Point(std::string_view field) const { return ToVec(At(field), field); }
 
-    std::vector<Vec3> Points(std::size_t i) const {
-        const json& v = At(i);
-        if (!v.is_array()) Fail("argument " + std::to_string(i + 1) + " is not a list of points");
+    std::vector<Vec3> Points(std::string_view field) const {
+        const json& v = At(field);
+        if (!v.is_array()) Fail(Named(field) + " is not a list of points");
         std::vector<Vec3> out;
-        for (const json& p : v) out.push_back(ToVec(p, i));
+        for (const json& p : v) out.push_back(ToVec(p, field));
         return out;
+    }
+
+    // The record's last argument (a record of several layouts keeps some values at its end).
+    const json& Last() const {
+        if (args_.empty()) Fail("the record has no arguments");
+        return args_.back();
     }
 
     [[noreturn]] void Fail(const std::string& what) const { throw RecordError(op_ + ": " + what); }
 
 private:
-    Vec3 ToVec(const json& v, std::size_t i) const {
-        if (!v.is_array() || v.size() != 3) Fail("argument " + std::to_string(i + 1) + " is not a point");
+    std::size_t Index(std::string_view field) const {
+        const auto i = host::records::FieldIndex(op_, field);
+        if (!i) Fail("unknown operation");  // a reader asking for a field its table lacks is a reader's fault
+        if (*i < leading_) Fail("field '" + std::string(field) + "' is not in this record");
+        return *i - leading_;
+    }
+
+    std::string Named(std::string_view field) const { return "'" + std::string(field) + "'"; }
+
+    Vec3 ToVec(const json& v, std::string_view field) const {
+        if (!v.is_array() || v.size() != 3) Fail(Named(field) + " is not a point");
         Vec3 out;
         for (int k = 0; k < 3; ++k) {
-            if (!v[k].is_number() || !std::isfinite(v[k].get<double>()))
-                Fail("argument " + std::to_string(i + 1) + " is not a point");
+            if (!v[k].is_number() || !std::isfinite(v[k].get<double>())) Fail(Named(field) + " is not a point");
             out[k] = v[k].get<double>();
-            if (std::abs(out[k]) > kLargest) Fail("argument " + std::to_string(i + 1) + " is out of range");
+            if (std::abs(out[k]) > kLargest) Fail(Named(field) + " is out of range");
         }
         return out;
     }
 
     const json& args_;
     std::string op_;
+    const host::records::Operation* table_;
+    std::size_t leading_;
 };
 
 void RequireDirection(const Args& a, const Vec3& v, const char* what) {
@@ -96,14 +126,14 @@ void RequireWithin(const Args& a, double v, double limit, const char* what) {
 
 MemberRecord ReadMember(const Args& a) {
     MemberRecord r;
-    r.profile = a.Text(0);
-    r.start = a.Point(1);
-    r.orientation = a.Point(2);
-    r.axis = a.Point(3);
-    r.length = a.Number(4);
-    r.code = a.Integer(5);
-    r.material = a.Text(6);
-    r.kind = a.Integer(7);
+    r.profile = a.Text("profile");
+    r.start = a.Point("start");
+    r.orientation = a.Point("orientation");
+    r.axis = a.Point("axis");
+    r.length = a.Number("length");
+    r.code = a.Integer("code");
+    r.material = a.Text("material");
+    r.kind = a.Integer("kind");
     RequireDirection(a, r.axis, "axis");
     RequirePositive(a, r.length, "length");
     return r;
@@ -111,15 +141,15 @@ MemberRecord ReadMember(const Args& a) {
 
 HelixRecord ReadHelix(const Args& a) {
     HelixRecord r;
-    r.start = a.Point(0);
-    r.sweep = a.Number(1);
-    r.axis = a.Point(2);
-    r.center = a.Point(3);
-    r.rise = a.Number(4);
-    r.profile = a.Text(5);
-    r.code = a.Integer(6);
-    r.material = a.Text(7);
-    r.kind = a.Integer(8);
+    r.start = a.Point("start");
+    r.sweep = a.Number("sweep");
+    r.axis = a.Point("axis");
+    r.center = a.Point("center");
+    r.rise = a.Number("rise");
+    r.profile = a.Text("profile");
+    r.code = a.Integer("code");
+    r.material = a.Text("material");
+    r.kind = a.Integer("kind");
     RequireDirection(a, r.axis, "axis");
     RequireWithin(a, r.sweep, kLargestSweep, "sweep");
     RequireWithin(a, r.rise, kLargest, "rise");
@@ -132,16 +162,16 @@ HelixRecord ReadHelix(const Args& a) {
 
 PlateRecord ReadPlate(const Args& a) {
     PlateRecord r;
-    r.width = a.Number(0);
-    r.height = a.Number(1);
-    r.thickness = a.Number(2);
-    r.code = a.Integer(3);
-    r.origin = a.Point(4);
-    r.xDirection = a.Point(5);
-    r.normal = a.Point(6);
-    r.code2 = a.Integer(7);
-    r.material = a.Text(8);
-    r.kind = a.Integer(9);
+    r.width = a.Number("width");
+    r.height = a.Number("height");
+    r.thickness = a.Number("thickness");
+    r.code = a.Integer("code");
+    r.origin = a.Point("origin");
+    r.xDirection = a.Point("xDirection");
+    r.normal = a.Point("normal");
+    r.code2 = a.Integer("code2");
+    r.material = a.Text("material");
+    r.kind = a.Integer("kind");
     RequirePositive(a, r.width, "width");
     RequirePositive(a, r.height, "height");
     RequirePositive(a, r.thickness, "thickness");
@@ -151,16 +181,15 @@ PlateRecord ReadPlate(const Args& a) {
     return r;
 }
 
-// From `first` on: diameter, pitch1, pitch2, rows, columns, first hole, normal.
-HoleRecord ReadHoles(const Args& a, std::size_t first) {
+HoleRecord ReadHoles(const Args& a) {
     HoleRecord h;
-    h.diameter = a.Number(first);
-    h.pitch1 = a.Number(first + 1);
-    h.pitch2 = a.Number(first + 2);
-    h.rows = a.Integer(first + 3);
-    h.columns = a.Integer(first + 4);
-    h.first = a.Point(first + 5);
-    h.normal = a.Point(first + 6);
+    h.diameter = a.Number("diameter");
+    h.pitch1 = a.Number("pitch1");
+    h.pitch2 = a.Number("pitch2");
+    h.rows = a.Integer("rows");
+    h.columns = a.Integer("columns");
+    h.first = a.Point("firstHole");
+    h.normal = a.Point("normal");
     RequirePositive(a, h.diameter, "hole diameter");
     RequireWithin(a, h.pitch1, kLargest, "hole pitch");
     RequireWithin(a, h.pitch2, kLargest, "hole pitch");
@@ -170,12 +199,12 @@ HoleRecord ReadHoles(const Args& a, std::size_t first) {
 
 UserObjectRecord ReadUserObject(const Args& a) {
     UserObjectRecord r;
-    r.database = a.Text(0);
-    r.name = a.Text(1);
-    r.insertion = a.Point(2);
-    r.normal = a.Point(3);
-    r.direction = a.Point(4);
-    r.kind = a.Integer(7);
+    r.database = a.Text("database");
+    r.name = a.Text("name");
+    r.insertion = a.Point("insertion");
+    r.normal = a.Point("normal");
+    r.direction = a.Point("direction");
+    r.kind = a.Integer("kind");
     RequireDirection(a, r.normal, "normal");
     RequireDirection(a, r.direction, "direction");
     return r;
@@ -183,25 +212,25 @@ UserObjectRecord ReadUserObject(const Args& a) {
 
 BoltsRecord ReadBolts(const Args& a) {
     BoltsRecord r;
-    const json& sel = a.At(0);
+    const json& sel = a.At("bolt");
     if (!sel.is_object() || !sel.contains("diameter") || !sel["diameter"].is_number())
-        a.Fail("argument 1 is not a bolt selection");
+        a.Fail("'bolt' is not a bolt selection");
     r.diameter = sel["diameter"].get<double>();
     if (sel.contains("grade") && sel["grade"].is_string()) r.grade = sel["grade"].get<std::string>();
     if (sel.contains("hole") && sel["hole"].is_number() && std::isfinite(sel["hole"].get<double>()))
         r.hole = sel["hole"].get<double>();
-    const json& parts = a.At(1);
-    if (!parts.is_array()) a.Fail("argument 2 is not a list of elements");
+    const json& parts = a.At("parts");
+    if (!parts.is_array()) a.Fail("'parts' is not a list of elements");
     for (const json& p : parts)  // an id beyond int names no element: left out as any other non-id is
         if (p.is_number() && std::abs(p.get<double>()) <= 2147483647.0) r.parts.push_back(p.get<int>());
-    r.distance = a.Number(3);
+    r.distance = a.Number("distance");
     RequireWithin(a, r.distance, kLargest, "bolt distance");
-    r.rows = a.Integer(4);
-    r.count = a.Integer(5);
-    r.first = a.Point(6);
-    r.axis = a.Point(7);
-    r.rowDirection = a.Point(8);
-    r.kind = a.Integer(14);
+    r.rows = a.Integer("rows");
+    r.count = a.Integer("count");
+    r.first = a.Point("first");
+    r.axis = a.Point("axis");
+    r.rowDirection = a.Point("rowDirection");
+    r.kind = a.Integer("kind");
     RequirePositive(a, r.diameter, "bolt diameter");
     RequireDirection(a, r.axis, "bolt axis");
     if (r.rows < 1 || r.count < 1 || r.rows * static_cast<long>(r.count) > 10000) a.Fail("bolt count out of range");
@@ -211,35 +240,32 @@ BoltsRecord ReadBolts(const Args& a) {
 
 WeldRecord ReadWeld(const Args& a) {
     WeldRecord r;
-    r.first = a.Integer(0);
-    r.second = a.Integer(1);
-    r.weldType = a.Integer(2);
-    r.thickness = a.Number(3);
-    r.code = a.Integer(5);
-    r.kind = a.Integer(6);
+    r.first = a.Integer("first");
+    r.second = a.Integer("second");
+    r.weldType = a.Integer("weldType");
+    r.thickness = a.Number("thickness");
+    r.code = a.Integer("code");
+    r.kind = a.Integer("kind");
     RequirePositive(a, r.thickness, "weld thickness");
     return r;
 }
 
 LineWeldRecord ReadLineWeld(const Args& a) {
     LineWeldRecord r;
-    r.first = a.Integer(0);
-    r.second = a.Integer(1);
-    r.line = a.Points(2);
-    r.faces = a.Points(3);
-    r.sides = a.Points(4);
-    r.weldType = a.Integer(5);
-    r.thickness = a.Number(6);
-    r.direction = a.Point(8);
-    r.code = a.Integer(9);
-    r.kind = a.Integer(10);
+    r.first = a.Integer("first");
+    r.second = a.Integer("second");
+    r.line = a.Points("line");
+    r.faces = a.Points("faces");
+    r.sides = a.Points("sides");
+    r.weldType = a.Integer("weldType");
+    r.thickness = a.Number("thickness");
+    r.direction = a.Point("direction");
+    r.code = a.Integer("code");
+    r.kind = a.Integer("kind");
     RequirePositive(a, r.thickness, "weld thickness");
     if (r.line.size() < 2) a.Fail("the weld line needs two points");
     return r;
 }
-
-// FitMember arguments with or without the member's id in front; the 11 fit values may come nested or flat.
-bool FitArgsCarryMember(const Args& a) { return a.Size() == 9 || a.Size() == 19; }
 
 ElementRecord* FindMutable(std::vector<ElementRecord>& elements, int id) {
     for (auto& e : elements)
@@ -253,39 +279,53 @@ void ApplyHoles(ElementRecord& target, const HoleRecord& holes, const Args& a) {
     plate->holes.push_back(holes);
 }
 
-void ApplyFit(ElementRecord& target, int to, const Args& a) {
+// The member a fit is against, and the clearance it leaves. The eleven fit values may be stored as one nested
+// list, so the gap is read from the end of the record rather than at its table position.
+void ApplyFit(ElementRecord& target, const Args& a) {
     if (!IsMember(target)) a.Fail("element " + std::to_string(target.id) + " is not a member");
-    // The gap comes last; negative or absurd values are ignored rather than inverting the fit.
+    const int to = a.Integer("to");
+    // Negative or absurd gaps are ignored rather than inverting the fit.
     double gap = 0;
-    if (a.Size() > 2 && a.At(a.Size() - 1).is_number()) gap = a.Number(a.Size() - 1);
+    if (a.Size() > 2 && a.Last().is_number()) gap = a.Last().get<double>();
     if (!(gap >= 0 && gap < 1000)) gap = 0;
     target.fits.push_back({to, gap});
 }
 
-// A later operation recorded on the element itself (its id left out of the arguments).
+// The fields of a change's table that its stored arguments leave out: the element it is kept on, unless an
+// older record still names it.
+std::size_t LeftOutOfChange(const std::string& op, const json& args) {
+    const auto* table = host::records::FindOperation(op);
+    if (!table || !args.is_array()) return 0;
+    const std::size_t full = op == "FitMember" && (args.size() == 9 || args.size() == 8) ? 9 : table->fields.size();
+    return args.size() < full ? full - args.size() : 0;
+}
+
+// A later operation recorded on the element itself.
 void ApplyChange(ElementRecord& e, const json& change) {
     if (!change.is_object() || !change.contains("op") || !change["op"].is_string())
         throw RecordError("a change has no operation");
     const std::string op = change["op"].get<std::string>();
+    // Other changes (moves of the macro object, ...) do not alter the element's solid.
+    if (op != "SetFamily" && op != "OffsetPlate" && op != "AddHoles" && op != "FitMember") return;
     const json args = change.contains("args") ? change["args"] : json::array();
-    const Args a(args, op);
+    const Args a(args, op, LeftOutOfChange(op, args));
     if (op == "SetFamily") {
-        e.family = a.Text(a.Size() >= 2 ? 1 : 0);
+        e.family = a.Text("family");
     } else if (op == "OffsetPlate") {
         auto* plate = std::get_if<PlateRecord>(&e.data);
         if (!plate) a.Fail("the element is not a plate");
-        const std::size_t o = a.Size() >= 5 ? 1 : 0;
-        plate->offset += Vec3(a.Number(o), a.Number(o + 1), a.Number(o + 3));
+        plate->offset += Vec3(a.Number("dx"), a.Number("dy"), a.Number("dz"));
         for (int k = 0; k < 3; ++k) RequireWithin(a, plate->offset[k], kLargest, "offset");
     } else if (op == "AddHoles") {
-        ApplyHoles(e, ReadHoles(a, a.Size() >= 11 ? 1 : 0), a);
-    } else if (op == "FitMember") {
-        ApplyFit(e, a.Integer(FitArgsCarryMember(a) ? 1 : 0), a);
+        ApplyHoles(e, ReadHoles(a), a);
+    } else {
+        ApplyFit(e, a);
     }
-    // Other changes (moves of the macro object, ...) do not alter the element's solid.
 }
 
 std::optional<ElementData> ReadData(const std::string& op, const Args& a) {
+    if (!host::records::FindOperation(op)) return std::nullopt;
+    a.RequireLayout();
     if (op == "CreateMember") return ReadMember(a);
     if (op == "CreateHelixMember") return ReadHelix(a);
     if (op == "CreatePlate") return ReadPlate(a);
@@ -296,10 +336,8 @@ std::optional<ElementData> ReadData(const std::string& op, const Args& a) {
     return std::nullopt;
 }
 
-std::string FamilyOf(const ElementData& d, const json& args) {
-    if (std::holds_alternative<UserObjectRecord>(d) && args.size() > 6 && args[6].is_string())
-        return args[6].get<std::string>();
-    return {};
+std::string FamilyOf(const ElementData& d, const Args& a) {
+    return std::holds_alternative<UserObjectRecord>(d) ? a.Text("family") : std::string();
 }
 
 void ReadProfiles(const json& dump, ModelRecords& out) {
@@ -395,15 +433,15 @@ ModelRecords ReadModelRecords(const json& dump, std::ostream& messages) {
             // Operations recorded as rows of their own name their target first. The model server also notes them
             // among the target's changes; a row that a change already stands for is not applied twice.
             if (op == "AddHoles" || op == "FitMember") {
-                const int target = a.Integer(0);
+                const int target = a.Integer(op == "AddHoles" ? "plate" : "member");
                 ElementRecord* t = FindMutable(out.elements, target);
                 if (!t) a.Fail("element " + std::to_string(target) + " is not in the model");
                 if (int& noted = notedChanges[{target, op}]; noted > 0) {
                     --noted;
                     continue;
                 }
-                if (op == "AddHoles") ApplyHoles(*t, ReadHoles(a, 1), a);
-                else ApplyFit(*t, a.Integer(1), a);
+                if (op == "AddHoles") ApplyHoles(*t, ReadHoles(a), a);
+                else ApplyFit(*t, a);
                 continue;
             }
 
@@ -414,7 +452,7 @@ ModelRecords ReadModelRecords(const json& dump, std::ostream& messages) {
             r.id = id;
             r.op = op;
             if (e.contains("macro") && e["macro"].is_number()) r.macro = e["macro"].get<int>();
-            r.family = FamilyOf(*data, args);
+            r.family = FamilyOf(*data, a);
             r.data = std::move(*data);
             if (e.contains("changes") && e["changes"].is_array())
                 for (const json& c : e["changes"]) {

@@ -225,6 +225,7 @@ TEST_F(SolidsTest, BadRecordsAreReportedAndTheRestIsBuilt) {
         Element(8, "Explode", json::array()),
         json("not an element"),
         Element(9, "CreateUserObject", {"HELKO_CHECKER_MM", "CP 800 / 22.5", {0, 0, 180}, {0, 0, 1}, {1, 0, 0}, "", "", -2}),
+        Element(10, "CreateMember", {"CHS 42.4x2.5", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1000, 0, "", -3, 7}),  // one too many
     };
     const auto model = Build(Dump(elements));
     ASSERT_EQ(model.solids.size(), 2u);
@@ -233,6 +234,10 @@ TEST_F(SolidsTest, BadRecordsAreReportedAndTheRestIsBuilt) {
     const std::string text = messages.str();
     for (const char* id : {"element 3 ", "element 4 ", "element 5 ", "element 6 ", "element 7 ", "element 8 ", "element 0 "})
         EXPECT_NE(text.find(id), std::string::npos) << id << " in:\n" << text;
+    // A layout the field tables do not know is named, never read by guessing positions.
+    for (const char* named : {"CreatePlate: a record of 2 arguments; its layout has 10",
+                              "CreateMember: a record of 9 arguments; its layout has 8", "unknown operation Explode"})
+        EXPECT_NE(text.find(named), std::string::npos) << named << " in:\n" << text;
 }
 
 TEST_F(SolidsTest, StepIsTheSectorTreadWithSleeveNosingAndEdge) {
