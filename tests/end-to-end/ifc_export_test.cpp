@@ -241,9 +241,15 @@ TEST_F(IfcExport, RailedMetricStaircaseIsACompleteStairWithStableIds) {
     const double inner = common["TreadLengthAtInnerSide"].get<double>() / angle;
     const double walking = common["TreadLength"].get<double>() / angle;
     EXPECT_NEAR(walking - inner, common["WalkingLineOffset"].get<double>(), 1e-6);
-    EXPECT_NEAR(2 * walking - inner, std::stod(macro["params"]["16"].get<std::string>()), 1.0)
-        << "the walking line runs midway between tube and step edge";
-    EXPECT_GT(common["RequiredHeadroom"].get<double>(), 1900);
+    // The walking line is the design check's: helko check under a code that puts it in the middle of the clear
+    // width (from the tube to the railing's inner face) and measures the going along it reports the same figures.
+    const auto check = Run({"check", doc, "--json", "--code", "din18065"});
+    ASSERT_NE(check.code, 2) << check.err;
+    std::map<std::string, json> rules;
+    for (const auto& r : json::parse(check.out)["staircases"][0]["rules"]) rules[r["rule"].get<std::string>()] = r;
+    EXPECT_NEAR(common["TreadLength"].get<double>(), rules["going_walkline"]["value"].get<double>(), 1e-3);
+    EXPECT_NEAR(common["WalkingLineOffset"].get<double>(), rules["clear_width"]["value"].get<double>() / 2, 1e-3);
+    EXPECT_DOUBLE_EQ(common["RequiredHeadroom"].get<double>(), rules["headroom"]["min"].get<double>());
     // Every stored value, exactly as stored.
     for (const auto& [id, value] : macro["params"].items())
         EXPECT_EQ(stored[wb::geometry::ifc::ParameterName(std::stoi(id))], value) << "parameter " << id;

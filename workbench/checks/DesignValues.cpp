@@ -7,9 +7,9 @@ namespace wb::checks {
 
 StairDesignValues DesignValues(const StairMeasures& m, const RuleSet& set) {
     StairDesignValues out;
-    const double rw = WalklineRadius(m, set);
-    out.walkingLineOffset = rw - m.innerRadius;
-    out.treadLength = GoingAt(m, rw, set.going == GoingMeasure::Chord);
+    const geometry::WalkingLineFigures line = geometry::WalkingLineFiguresOf(m, WalkingLineOf(set, m.units));
+    out.walkingLineOffset = line.offset;
+    out.treadLength = line.going;
     if (const Rule* headroom = set.Find(RuleId::Headroom); headroom && headroom->min)
         out.requiredHeadroom = *headroom->min * MillimetresPer(set.unit) / (m.units == UnitSystem::Imperial ? 25.4 : 1.0);
     return out;

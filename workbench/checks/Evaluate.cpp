@@ -23,9 +23,17 @@ bool Within(double value, const std::optional<double>& min, const std::optional<
 
 std::string RuleResult::Note() const { return unconfirmed ? where + "; unconfirmed" : where; }
 
+geometry::WalkingLine WalkingLineOf(const RuleSet& set, UnitSystem units) {
+    const double docPerRuleUnit = MillimetresPer(set.unit) / (units == UnitSystem::Imperial ? 25.4 : 1.0);
+    geometry::WalkingLine line;
+    line.middle = set.walkline.middle;
+    if (!line.middle) line.fromNarrowEdge = set.walkline.fromNarrowEdge * docPerRuleUnit;
+    line.chord = set.going == GoingMeasure::Chord;
+    return line;
+}
+
 double WalklineRadius(const StairMeasures& m, const RuleSet& set) {
-    if (set.walkline.middle) return (m.innerRadius + m.outerRadius) / 2;
-    return m.innerRadius + set.walkline.fromNarrowEdge * DocPerRuleUnit(m, set);
+    return geometry::WalkingLineRadius(m, WalkingLineOf(set, m.units));
 }
 
 StaircaseResult Evaluate(const StairMeasures& m, const RuleSet& set) {
@@ -56,25 +64,25 @@ StaircaseResult Evaluate(const StairMeasures& m, const RuleSet& set) {
             r.where = m.riseWhere;
             break;
         case RuleId::GoingWalkline:
-            r.value = GoingAt(m, rw, chord);
+            r.value = m.GoingAt(rw, chord);
             r.where = walkline + ", " + measure;
             break;
         case RuleId::GoingInner: {
             const double at = rule.at * k, radius = m.innerRadius + at;
-            r.value = GoingAt(m, radius, chord);
+            r.value = m.GoingAt(radius, chord);
             r.where = "r = " + len(radius) + " (" + (at > 0 ? len(at) + " from the narrow edge" : "narrow edge") +
                       " of the clear width), " + measure;
             break;
         }
         case RuleId::GoingOuter: {
             const double at = rule.at * k, radius = m.outerRadius - at;
-            r.value = GoingAt(m, radius, chord);
+            r.value = m.GoingAt(radius, chord);
             r.where = "r = " + len(radius) + " (" + (at > 0 ? len(at) + " from the wide edge" : "wide edge") +
                       " of the clear width), " + measure;
             break;
         }
         case RuleId::StepRule:
-            r.value = 2 * m.rise + GoingAt(m, rw, chord);
+            r.value = 2 * m.rise + m.GoingAt(rw, chord);
             r.where = "2R + G, " + walkline + ", " + measure;
             break;
         case RuleId::ClearWidth:

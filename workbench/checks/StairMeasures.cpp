@@ -2,8 +2,6 @@
 #include "workbench/checks/StairMeasures.h"
 
 #include "workbench/checks/GuardOpening.h"
-#include "workbench/checks/TreadClearance.h"
-#include "workbench/geometry/CatalogLookup.h"
 #include "workbench/geometry/ModelRecords.h"
 
 #include <nlohmann/json.hpp>
@@ -23,11 +21,13 @@ namespace {
 using geometry::ElementRecord;
 using geometry::HelixRecord;
 using geometry::MemberRecord;
+using geometry::PlacedTread;
+using geometry::ProfileDepth;
 using geometry::UserObjectRecord;
 using geometry::Vec3;
 
 // Element kind codes the staircase gives its elements.
-constexpr int kTube = 1, kStep = -2, kHandrail = 2, kPost = -3, kLowerRail = -4, kMiddleRail = -5;
+constexpr int kHandrail = 2, kPost = -3, kLowerRail = -4, kMiddleRail = -5;
 
 double Wrap(double a) {
     a = std::fmod(a + std::numbers::pi, 2 * std::numbers::pi);
@@ -35,16 +35,7 @@ double Wrap(double a) {
     return a - std::numbers::pi;
 }
 
-double PlanAngle(const Vec3& v) { return std::atan2(v.y(), v.x()); }
-
 double RadialDistance(const Vec3& p, const Vec3& axis) { return std::hypot(p.x() - axis.x(), p.y() - axis.y()); }
-
-// Depth of a profile as the component takes it: the section box across index 2, in document units.
-double ProfileDepth(const geometry::ModelRecords& records, const std::string& name) {
-    const auto it = records.profiles.find(name);
-    if (it == records.profiles.end()) throw MeasureError("profile '" + name + "' is not in the document");
-    return std::abs(it->second.boxMin.z()) + std::abs(it->second.boxMax.z());
-}
 
 // The stair line: through the front edges of the tread tops, half a rise above a tread's top in its middle.
 class StairLine {
@@ -81,13 +72,6 @@ std::string Fixed(double v, int decimals) {
 
 } // namespace
 
-double StairMeasures::StepAngleRad() const { return stepAngle * std::numbers::pi / 180; }
-
-double GoingAt(const StairMeasures& m, double radius, bool chord) {
-    const double d = m.StepAngleRad();
-    return chord ? 2 * radius * std::sin(d / 2) : radius * d;
-}
-
 std::string LengthText(double value, UnitSystem units) {
     return units == UnitSystem::Imperial ? Fixed(value, 2) + " in" : Fixed(value, 1) + " mm";
 }
@@ -96,84 +80,22 @@ StairMeasures MeasureStair(const nlohmann::json& dump, int id, const Catalogs& c
     std::ostringstream skipped;
     const geometry::ModelRecords records = geometry::ReadModelRecords(dump, skipped);
     StairMeasures m;
-    m.id = id;
-    m.units = records.units;
-    const double mmPerUnit = records.MillimetresPerUnit();
+    static_cast<geometry::StairFigures&>(m) = geometry::MeasureStairFigures(records, id, catalogs);
     const auto text = [&](double v) { return LengthText(v, m.units); };
 
-    const geometry::MacroRecord* macro = nullptr;
-    for (const auto& r : records.macros)
-        if (r.id == id) macro = &r;
-    if (!macro) throw MeasureError("no staircase " + std::to_string(id));
-
-    std::vector<const ElementRecord*> steps, tubes, posts;
-    std::vector<const ElementRecord*> handrails, lowerRails, middleRails;
+    std::vector<const ElementRecord*> posts, handrails, lowerRails, middleRails;
     for (const auto& e : records.elements) {
         if (e.macro != id) continue;
-        if (const auto* u = std::get_if<UserObjectRecord>(&e.data); u && u->kind == kStep) steps.push_back(&e);
-        if (const auto* b = std::get_if<MemberRecord>(&e.data)) {
-            if (b->kind == kTube) tubes.push_back(&e);
-            if (b->kind == kPost) posts.push_back(&e);
-        }
+        if (const auto* b = std::get_if<MemberRecord>(&e.data); b && b->kind == kPost) posts.push_back(&e);
         if (const auto* h = std::get_if<HelixRecord>(&e.data)) {
             if (h->kind == kHandrail) handrails.push_back(&e);
             if (h->kind == kLowerRail) lowerRails.push_back(&e);
             if (h->kind == kMiddleRail) middleRails.push_back(&e);
         }
     }
-    if (steps.size() < 2) throw MeasureError("staircase " + std::to_string(id) + " has fewer than two treads to measure");
-
-    // Treads in climbing order, with their plan directions.
-    std::vector<PlacedTread> treads;
-    for (const auto* e : steps) {
-        const auto& u = std::get<UserObjectRecord>(e->data);
-        treads.push_back({e, u.insertion, PlanAngle(u.direction)});
-    }
-    std::stable_sort(treads.begin(), treads.end(),
-                     [](const PlacedTread& a, const PlacedTread& b) { return a.top.z() < b.top.z(); });
-    const Vec3 axis = treads.front().top;
-    m.treads = static_cast<int>(treads.size());
-    const auto number = [&](int param) {
-        const auto it = macro->numbers.find(param);
-        return it == macro->numbers.end() ? std::optional<double>() : std::optional<double>(it->second);
-    };
-    m.levelDifference = number(3).value_or(0);
-    m.risers = static_cast<int>(std::lround(number(18).value_or(m.treads)));
-
-    // Rises and turns between consecutive treads; the lower level is the macro object's position.
+    const std::vector<PlacedTread> treads = geometry::PlacedTreads(records, id);
+    const Vec3 axis = m.axis;
     const auto& first = std::get<UserObjectRecord>(treads.front().record->data);
-    double turnSum = 0;
-    {
-        const double bottomRise = treads.front().top.z() - macro->position.z();
-        m.rise = bottomRise;
-        m.riseWhere = "lower level to step 1";
-        for (std::size_t i = 1; i < treads.size(); ++i) {
-            const double r = treads[i].top.z() - treads[i - 1].top.z();
-            if (r > m.rise + 1e-9) {
-                m.rise = r;
-                m.riseWhere = "step " + std::to_string(i) + " to step " + std::to_string(i + 1);
-            }
-            turnSum += Wrap(treads[i].angle - treads[i - 1].angle);
-        }
-        if (!(std::abs(bottomRise - (treads[1].top.z() - treads[0].top.z())) < 1e-6 * std::max(1.0, m.rise)))
-            m.riseWhere += " (the first rise differs)";
-    }
-    const double meanTurn = turnSum / static_cast<double>(treads.size() - 1);
-    m.sense = meanTurn >= 0 ? 1 : -1;
-    m.stepAngle = std::abs(meanTurn) * 180 / std::numbers::pi;
-    if (!(m.stepAngle > 1e-6)) throw MeasureError("the treads of staircase " + std::to_string(id) + " do not turn");
-
-    geometry::StepGeometry tread;
-    try {
-        tread = geometry::LookupStep(catalogs, first.database, first.name, mmPerUnit);
-    } catch (const geometry::RecordError& e) {
-        throw MeasureError(e.what());
-    }
-    m.treadDatabase = first.database;
-    m.treadName = first.name;
-    m.treadRadius = tread.radius;
-    m.treadAngle = tread.angle;
-    m.nosing = std::max(0.0, tread.shape.nosing);
 
     // Identical treads: the same step object, the same rise and the same turn from one to the next.
     const double riseTol = 1e-3 * std::max(1.0, m.rise), angleTol = 1e-4;
@@ -190,45 +112,7 @@ StairMeasures MeasureStair(const nlohmann::json& dump, int id, const Catalogs& c
     }
     if (m.differingTreads == 0) m.treadsWhere = std::to_string(m.treads) + " treads '" + m.treadName + "'";
 
-    // Narrow edge of the clear width: the tube or the steps' sleeves round it, whichever is wider.
-    m.innerRadius = std::max(0.0, tread.shape.sleeveRadius);
-    m.innerWhat = "step sleeve";
-    for (const auto* t : tubes) {
-        const auto& b = std::get<MemberRecord>(t->data);
-        const double r = ProfileDepth(records, b.profile) / 2;
-        m.tubeRadius = std::max(m.tubeRadius, r);
-        if (r > m.innerRadius) {
-            m.innerRadius = r;
-            m.innerWhat = "tube " + b.profile;
-        }
-    }
-
-    // Wide edge: the nearest inner face of the railing (posts and rails), else the treads' edge.
-    m.railing = !handrails.empty() || !posts.empty();
-    m.outerRadius = m.treadRadius;
-    m.outerWhat = "tread edge (no railing)";
-    if (m.railing) {
-        m.outerRadius = std::numeric_limits<double>::infinity();
-        for (const auto* p : posts) {
-            const auto& b = std::get<MemberRecord>(p->data);
-            const double face = RadialDistance(b.start, axis) - ProfileDepth(records, b.profile) / 2;
-            if (face < m.outerRadius) m.outerRadius = face, m.outerWhat = "post " + b.profile;
-        }
-        for (const auto* list : {&handrails, &middleRails, &lowerRails})
-            for (const auto* h : *list) {
-                const auto& r = std::get<HelixRecord>(h->data);
-                const double face = RadialDistance(r.start, r.center) - ProfileDepth(records, r.profile) / 2;
-                if (face < m.outerRadius - 1e-9)
-                    m.outerRadius = face,
-                    m.outerWhat = std::string(list == &handrails ? "handrail " : "rail ") + r.profile;
-            }
-    }
-    if (!(m.outerRadius > m.innerRadius))
-        throw MeasureError("staircase " + std::to_string(id) + " has no clear width between tube and railing");
-
-    const TreadClearance clearance =
-        MeasureTreadClearance(records, treads, catalogs, m.sense, m.stepAngle, m.treadAngle, m.rise, m.nosing,
-                              m.innerRadius, m.outerRadius);
+    const geometry::TreadClearance clearance = geometry::MeasureTreadClearance(records, m, catalogs);
     m.headroom = clearance.headroom;
     m.treadThickness = clearance.thickness;
     m.headroomWhere = clearance.where + ", tread " + text(m.treadThickness) + " thick";

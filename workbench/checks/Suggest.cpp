@@ -84,7 +84,7 @@ std::vector<Suggestion> SuggestDesigns(const StairMeasures& m, const RuleSet& se
                     const StairMeasures r = Redesign(m, tread, n, d);
                     const StaircaseResult verdict = Evaluate(r, set);
                     if (!verdict.pass) continue;
-                    const double going = GoingAt(r, WalklineRadius(r, set), set.going == GoingMeasure::Chord);
+                    const double going = r.GoingAt(WalklineRadius(r, set), set.going == GoingMeasure::Chord);
                     out.push_back({db.description, object.name, n, d, r.rise, going, 2 * r.rise + going});
                 }
             }

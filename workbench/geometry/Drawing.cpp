@@ -3,6 +3,7 @@
 
 #include "workbench/geometry/CatalogLookup.h"
 #include "workbench/geometry/Exporters.h"
+#include "workbench/geometry/StairFigures.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
@@ -95,6 +96,132 @@ std::string Escape(const std::string& s) {
     return o;
 }
 
+// The walking line of the first staircase that can be measured, and its headroom over the tread that shows best.
+std::optional<DrawingWalkingLine> MeasureWalkingLine(const ModelRecords& records, const Catalogs& catalogs) {
+    for (const auto& macro : records.macros) {
+        StairFigures s;
+        try {
+            s = MeasureStairFigures(records, macro.id, catalogs);
+        } catch (const StairMeasureError&) {
+            continue;
+        }
+        const WalkingLineFigures f = WalkingLineFiguresOf(s, DefaultWalkingLine());
+        const std::vector<PlacedTread> treads = PlacedTreads(records, macro.id);
+        DrawingWalkingLine w;
+        w.radius = f.radius;
+        w.going = f.going;
+        w.rise = s.rise;
+        w.centerX = s.axis.x();
+        w.centerY = s.axis.y();
+        w.startAngle = treads.front().angle;
+        w.stepAngle = s.sense * s.StepAngleRad();
+        w.sweep = w.stepAngle * static_cast<double>(treads.size() - 1);
+        try {
+            const TreadClearance c = MeasureTreadClearance(records, s, catalogs);
+            // Any tread with as little headroom as the least will do: best one under a tread the drawing shows,
+            // then the one whose walking line lies furthest to the side, clear of the tube.
+            const auto better = [](const TreadHeadroom& a, const TreadHeadroom& b) {
+                if (a.builtAbove != b.builtAbove) return a.builtAbove;
+                return std::abs(std::cos(a.angle)) > std::abs(std::cos(b.angle)) + 1e-9;
+            };
+            const TreadHeadroom* shown = nullptr;
+            for (const auto& h : c.perTread)
+                if (h.Clearance() <= c.headroom + 1e-6 * std::max(1.0, c.headroom) && (!shown || better(h, *shown)))
+                    shown = &h;
+            if (shown)
+                w.headroom = DrawingHeadroom{s.axis.x() + f.radius * std::cos(shown->angle), shown->surface,
+                                             shown->surface + c.headroom, c.headroom, shown->builtAbove};
+        } catch (const StairMeasureError&) {
+        }
+        return w;
+    }
+    return std::nullopt;
+}
+
+// Text on a white ground, so that it reads over the drawing's lines; x, y are its middle.
+void Label(std::ostream& s, const std::string& id, double x, double y, const std::string& text, bool vertical = false) {
+    const double fontSize = 14;
+    std::size_t chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    const double w = 0.6 * fontSize * static_cast<double>(chars) + 8, h = fontSize + 6;
+    const std::string turn = vertical ? " transform=\"rotate(-90 " + Fmt(x, 2) + ' ' + Fmt(y, 2) + ")\"" : "";
+    s << "<rect x=\"" << Fmt(x - w / 2, 2) << "\" y=\"" << Fmt(y - h / 2, 2) << "\" width=\"" << Fmt(w, 2)
+      << "\" height=\"" << Fmt(h, 2) << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"none\"" << turn << "/>\n";
+    s << "<text id=\"" << id << "\" x=\"" << Fmt(x, 2) << "\" y=\"" << Fmt(y + fontSize * 0.35, 2)
+      << "\" font-family=\"sans-serif\" font-size=\"" << fontSize << "\" text-anchor=\"middle\" fill=\"#1f4e9c\""
+      << turn << ">" << Escape(text) << "</text>\n";
+}
+
+// The walking line in plan, dashed, from a ring at the first tread to an arrow at the last; its going marked between
+// two treads near the start with the going and the rise; the headroom as a vertical dimension in elevation.
+void WalkingLineSvg(std::ostream& s, const Drawing& d, const DrawingView& plan, double planLeft,
+                    const DrawingView& elevation, double elevLeft, double bottom, double scale) {
+    const DrawingWalkingLine& w = *d.walkingLine;
+    const int dec = d.unit == "in" ? 2 : 0;
+    const auto text = [&](const char* what, double v) { return std::string(what) + ' ' + Fmt(v, dec) + ' ' + d.unit; };
+    // Plan point at a plan angle and radius about the stair axis, in page coordinates.
+    const auto at = [&](double angle, double r) {
+        return std::pair{planLeft + (w.centerX + r * std::cos(angle) - plan.minX) * scale,
+                         bottom - (w.centerY + r * std::sin(angle) - plan.minY) * scale};
+    };
+    const std::string colour = "#1f4e9c";
+    // Over more than a turn the line would close on itself: it stops short of its start.
+    const double limit = 2 * std::numbers::pi - 0.2;
+    const double sweep = std::clamp(w.sweep, -limit, limit);
+    const int pieces = std::max(8, static_cast<int>(std::abs(sweep) / (std::numbers::pi / 90)));
+    s << "<g id=\"walking-line\" stroke=\"" << colour << "\" stroke-width=\"1.2\" fill=\"none\">\n<path d=\"";
+    for (int i = 0; i <= pieces; ++i) {
+        const auto [x, y] = at(w.startAngle + sweep * i / pieces, w.radius);
+        s << (i == 0 ? "M" : " L") << Fmt(x, 2) << ' ' << Fmt(y, 2);
+    }
+    s << "\" stroke-dasharray=\"10 5\"/>\n";
+    const auto [x0, y0] = at(w.startAngle, w.radius);
+    s << "<circle cx=\"" << Fmt(x0, 2) << "\" cy=\"" << Fmt(y0, 2) << "\" r=\"4\"/>\n";
+    {
+        // The arrow points along the climb at the line's end.
+        const double end = w.startAngle + sweep, dir = sweep >= 0 ? 1.0 : -1.0;
+        const auto [xe, ye] = at(end, w.radius);
+        const double tx = -std::sin(end) * dir, ty = -std::cos(end) * dir;  // page tangent (page y points down)
+        const double nx = -ty, ny = tx, len = 12, half = 5;
+        s << "<path d=\"M" << Fmt(xe, 2) << ' ' << Fmt(ye, 2) << " L" << Fmt(xe - tx * len + nx * half, 2) << ' '
+          << Fmt(ye - ty * len + ny * half, 2) << " L" << Fmt(xe - tx * len - nx * half, 2) << ' '
+          << Fmt(ye - ty * len - ny * half, 2) << " Z\" fill=\"" << colour << "\"/>\n";
+    }
+    // The going between the third and fourth treads (or the first two of a short flight): ticks across the line.
+    const int steps = w.stepAngle != 0 ? static_cast<int>(std::lround(std::abs(w.sweep / w.stepAngle))) : 0;
+    const double a0 = w.startAngle + w.stepAngle * std::floor(std::min(steps, 6) / 2.0), a1 = a0 + w.stepAngle;
+    for (const double a : {a0, a1}) {
+        const auto [xi, yi] = at(a, w.radius - 8 / scale);
+        const auto [xo, yo] = at(a, w.radius + 8 / scale);
+        s << "<line x1=\"" << Fmt(xi, 2) << "\" y1=\"" << Fmt(yi, 2) << "\" x2=\"" << Fmt(xo, 2) << "\" y2=\""
+          << Fmt(yo, 2) << "\" stroke-width=\"1.6\"/>\n";
+    }
+    s << "</g>\n";
+    // Going and rise beside the marked going, outside the line, where the treads leave more room than at the tube.
+    const double mid = (a0 + a1) / 2;
+    const auto [lx, ly] = at(mid, w.radius + 45 / scale);
+    Label(s, "going", lx, ly - 10, text("Going", w.going));
+    Label(s, "rise", lx, ly + 12, text("Rise", w.rise));
+
+    if (!w.headroom) return;
+    const DrawingHeadroom& h = *w.headroom;
+    const double x = elevLeft + (h.x - elevation.minX) * scale;
+    const double yLow = bottom - (h.surface - elevation.minY) * scale, yHigh = bottom - (h.underside - elevation.minY) * scale;
+    s << "<g id=\"headroom-dimension\" stroke=\"" << colour << "\" stroke-width=\"1.2\" fill=\"none\">\n";
+    s << "<line x1=\"" << Fmt(x, 2) << "\" y1=\"" << Fmt(yLow, 2) << "\" x2=\"" << Fmt(x, 2) << "\" y2=\"" << Fmt(yHigh, 2)
+      << "\"/>\n";
+    for (const double y : {yLow, yHigh})
+        s << "<line x1=\"" << Fmt(x - 6, 2) << "\" y1=\"" << Fmt(y + 6, 2) << "\" x2=\"" << Fmt(x + 6, 2) << "\" y2=\""
+          << Fmt(y - 6, 2) << "\"/>\n";
+    // Extension lines at both levels; dashed where the underside above is the next turn, not drawn itself.
+    s << "<line x1=\"" << Fmt(x - 30, 2) << "\" y1=\"" << Fmt(yLow, 2) << "\" x2=\"" << Fmt(x + 30, 2) << "\" y2=\""
+      << Fmt(yLow, 2) << "\" stroke-width=\"0.8\"/>\n";
+    s << "<line x1=\"" << Fmt(x - 30, 2) << "\" y1=\"" << Fmt(yHigh, 2) << "\" x2=\"" << Fmt(x + 30, 2) << "\" y2=\""
+      << Fmt(yHigh, 2) << "\" stroke-width=\"0.8\"" << (h.builtAbove ? "" : " stroke-dasharray=\"6 4\"") << "/>\n";
+    s << "</g>\n";
+    Label(s, "headroom", x + 12, (yLow + yHigh) / 2, text("Headroom", h.value), true);
+}
+
 } // namespace
 
 Drawing MakeDrawing(const ModelSolids& model, const Catalogs& catalogs) {
@@ -148,6 +275,10 @@ Drawing MakeDrawing(const ModelSolids& model, const Catalogs& catalogs) {
         const double spacing = std::abs(turn) / static_cast<double>(steps.size() - 1);
         d.rotation = (std::abs(turn) + spacing) * 180 / std::numbers::pi + stepAngle;
     }
+    d.walkingLine = MeasureWalkingLine(model.records, catalogs);
+    // The headroom may reach past the top of the staircase, to where its next turn or the floor above would be.
+    if (d.walkingLine && d.walkingLine->headroom && !d.elevation.lines.empty())
+        d.elevation.maxY = std::max(d.elevation.maxY, d.walkingLine->headroom->underside);
     return d;
 }
 
@@ -218,6 +349,7 @@ std::string DrawingSvg(const Drawing& d, double width, double height) {
           << " transform=\"rotate(-90 " << Fmt(x, 2) << ' ' << Fmt(y, 2) << ")\" text-anchor=\"middle\">"
           << Fmt(*d.levelDifference, dec) << ' ' << Escape(d.unit) << "</text>\n";
     }
+    if (d.walkingLine) WalkingLineSvg(s, d, d.plan, planLeft, d.elevation, elevLeft, bottom, scale);
     if (d.rotation) {
         s << "<text id=\"rotation\" x=\"" << planLeft << "\" y=\"" << bottom + 50 << "\" " << font << ">Rotation "
           << Fmt(*d.rotation, 1) << "\u00b0</text>\n";

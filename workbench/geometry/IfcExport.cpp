@@ -2,14 +2,13 @@
 // connections, materials, property sets and quantities.
 #include "workbench/geometry/IfcExport.h"
 
-#include "workbench/geometry/CatalogLookup.h"
 #include "workbench/geometry/ElementKinds.h"
 #include "workbench/geometry/IfcGeometry.h"
 #include "workbench/geometry/IfcGlobalId.h"
 #include "workbench/geometry/IfcParameterNames.h"
-#include "workbench/geometry/IfcStairFigures.h"
 #include "workbench/geometry/IfcWriter.h"
 #include "workbench/geometry/Quantities.h"
+#include "workbench/geometry/StairFigures.h"
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -21,6 +20,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace wb::geometry {
@@ -28,6 +28,9 @@ namespace wb::geometry {
 namespace {
 
 using namespace ifc;
+
+// Stored parameter ids: number of steps, rise.
+constexpr int kStepNumber = 18, kRise = 20;
 
 // Element kind codes of the railing's joints: plate and rail welds, railing bolts.
 bool IsRailingJoint(int kind) { return kind <= -7 && kind >= -11; }
@@ -332,41 +335,36 @@ private:
                               Ref stair, Ref flight) {
         const MacroRecord* macro = Macro(macroId);
         int treads = 0;
-        double inner = 0, stepRadius = 0, sleeve = 0;
-        for (const ElementSolid* s : solids) {
-            const ElementRecord& e = model_.RecordOf(*s);
-            if (s->kind == "tube" && s->axis) inner = s->axis->section.width / 2;
-            if (const auto* u = std::get_if<UserObjectRecord>(&e.data); u && s->kind == "step") {
-                ++treads;
-                try {
-                    const StepGeometry g = LookupStep(catalogs_, u->database, u->name, model_.records.MillimetresPerUnit());
-                    stepRadius = g.radius;
-                    sleeve = std::max(sleeve, g.shape.sleeveRadius);
-                } catch (const std::exception&) {
-                }
-            }
-        }
-        // The tread is walked from the tube or from the step's sleeve round it, whichever stands out further.
-        inner = std::max(inner, sleeve);
+        for (const ElementSolid* s : solids) treads += s->kind == "step";
         if (macro) {
-            if (stepRadius <= 0 && macro->numbers.count(16)) stepRadius = macro->numbers.at(16);
-            const StairFigures f = ComputeStairFigures(*macro, treads, inner, stepRadius, model_.records.units);
+            // The walking line and its going as the design checks measure them, on the line they take when no code
+            // is named; a staircase they cannot measure goes without them.
+            std::optional<WalkingLineFigures> line;
+            try {
+                line = WalkingLineFiguresOf(MeasureStairFigures(model_.records, macroId, catalogs_), DefaultWalkingLine());
+            } catch (const StairMeasureError& e) {
+                messages_ << "staircase " << macroId << ": no walking line figures: " << e.what() << '\n';
+            }
+            const auto number = [&](int id) { return macro->numbers.count(id) ? macro->numbers.at(id) : 0.0; };
+            const int risers = static_cast<int>(std::lround(number(kStepNumber)));
             const auto length = [&](std::string_view name, double v, std::vector<Ref>& props) {
                 if (v > 0) props.push_back(w_.PropertySingleValue(name, Value::Typed("IFCPOSITIVELENGTHMEASURE", Value::Real(v))));
             };
             const auto common = [&] {
                 std::vector<Ref> props{
-                    w_.PropertySingleValue("NumberOfRiser", Value::Typed("IFCCOUNTMEASURE", Value::Integer(f.risers))),
-                    w_.PropertySingleValue("NumberOfTreads", Value::Typed("IFCCOUNTMEASURE", Value::Integer(f.treads)))};
-                length("RiserHeight", f.riserHeight, props);
-                length("TreadLength", f.treadLength, props);
-                length("WalkingLineOffset", f.walkingLineOffset, props);
-                length("TreadLengthAtOffset", f.treadLength, props);
-                length("TreadLengthAtInnerSide", f.treadLengthAtInnerSide, props);
+                    w_.PropertySingleValue("NumberOfRiser", Value::Typed("IFCCOUNTMEASURE", Value::Integer(risers))),
+                    w_.PropertySingleValue("NumberOfTreads", Value::Typed("IFCCOUNTMEASURE", Value::Integer(treads)))};
+                length("RiserHeight", number(kRise), props);
+                if (line) {
+                    length("TreadLength", line->going, props);
+                    length("WalkingLineOffset", line->offset, props);
+                    length("TreadLengthAtOffset", line->going, props);
+                    length("TreadLengthAtInnerSide", line->goingAtInnerSide, props);
+                }
                 return props;
             };
             std::vector<Ref> stairProps = common();
-            length("RequiredHeadroom", f.requiredHeadroom, stairProps);
+            length("RequiredHeadroom", DefaultRequiredHeadroom(model_.records.units), stairProps);
             stairProps.push_back(w_.PropertySingleValue("HandicapAccessible", Value::Typed("IFCBOOLEAN", Value::Bool(false))));
             const Ref stairSet = w_.PropertySet(Id(scope + "/pset stair"), "Pset_StairCommon", stairProps);
             w_.RelDefinesByProperties(Id(scope + "/pset stair/rel"), {stair}, stairSet);
