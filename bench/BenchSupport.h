@@ -16,7 +16,9 @@ inline void EnsureApplication() {
     static int argc = 1;
     static char name[] = "helko_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's own statics may already be gone when the dialogs' windows are torn down.
+    static auto* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 // A fresh folder with a settings subfolder, so benchmarks never touch the user's own.
