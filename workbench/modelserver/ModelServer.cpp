@@ -218,10 +218,13 @@ public:
             });
         });
         if (!args) ThrowNotFound("GetBoltParams: element " + std::to_string(boltGroup) + " is not a bolt group");
-        const json& bolt = args->at(0);
+        const auto field = [&](std::string_view name) -> const json& {
+            return args->at(*host::records::FieldIndex("CreateBolts", name));
+        };
+        const json& bolt = field("bolt");
         const auto units = Doc().Units();
         const double diameter = bolt.at("diameter").get<double>();
-        const std::int32_t total = args->at(4).get<std::int32_t>() * args->at(5).get<std::int32_t>();
+        const std::int32_t total = field("rows").get<std::int32_t>() * field("count").get<std::int32_t>();
         return FormatBoltText({diameter, bolt.at("grade").get<std::string>(),
                                HoleDiameter(SessionCatalogs(session_), units, diameter), total, units});
     }
