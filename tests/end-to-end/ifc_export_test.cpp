@@ -245,8 +245,9 @@ TEST_F(IfcExport, RailedMetricStaircaseIsACompleteStairWithStableIds) {
     // width (from the tube to the railing's inner face) and measures the going along it reports the same figures.
     const auto check = Run({"check", doc, "--json", "--code", "din18065"});
     ASSERT_NE(check.code, 2) << check.err;
+    const json verdict = json::parse(check.out);
     std::map<std::string, json> rules;
-    for (const auto& r : json::parse(check.out)["staircases"][0]["rules"]) rules[r["rule"].get<std::string>()] = r;
+    for (const auto& r : verdict["staircases"][0]["rules"]) rules[r["rule"].get<std::string>()] = r;
     EXPECT_NEAR(common["TreadLength"].get<double>(), rules["going_walkline"]["value"].get<double>(), 1e-3);
     EXPECT_NEAR(common["WalkingLineOffset"].get<double>(), rules["clear_width"]["value"].get<double>() / 2, 1e-3);
     EXPECT_DOUBLE_EQ(common["RequiredHeadroom"].get<double>(), rules["headroom"]["min"].get<double>());

@@ -2,11 +2,13 @@
 #include "GeneratedStaircases.h"
 #include "GeometryFixture.h"
 #include "GlbReader.h"
+#include "tests/end-to-end/HelkoProcess.h"
 
 #include "workbench/geometry/Export.h"
 #include "workbench/geometry/Exporters.h"
 #include "workbench/geometry/ModelSolids.h"
 #include "workbench/geometry/PngRenderer.h"
+#include "workbench/geometry/StairFigures.h"
 #include "workbench/png/PngExport.h"
 
 #include <STEPControl_Reader.hxx>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -75,6 +78,35 @@ int CountSolids(const TopoDS_Shape& s) {
     int n = 0;
     for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More(); ex.Next()) ++n;
     return n;
+}
+
+// The text of the SVG element with this id; empty when there is none.
+std::string SvgText(const std::string& svg, const std::string& id) {
+    const auto at = svg.find("id=\"" + id + "\"");
+    if (at == std::string::npos) return "";
+    const auto open = svg.find('>', at) + 1;
+    return svg.substr(open, svg.find('<', open) - open);
+}
+
+// The numbers of an SVG attribute (a path's d, a line's x1 ...) from position `from` on.
+std::vector<double> SvgNumbers(const std::string& svg, std::size_t from, const std::string& attribute) {
+    const auto at = svg.find(" " + attribute + "=\"", from);
+    if (at == std::string::npos) return {};
+    const auto begin = at + attribute.size() + 3;
+    std::istringstream in(svg.substr(begin, svg.find('"', begin) - begin));
+    std::vector<double> out;
+    for (std::string word; in >> word;) {
+        while (!word.empty() && std::isalpha(static_cast<unsigned char>(word.front()))) word.erase(0, 1);
+        if (!word.empty()) out.push_back(std::stod(word));
+    }
+    return out;
+}
+
+// Radius of the circle through three points.
+double Circumradius(double ax, double ay, double bx, double by, double cx, double cy) {
+    const double a = std::hypot(bx - cx, by - cy), b = std::hypot(ax - cx, ay - cy), c = std::hypot(ax - bx, ay - by);
+    const double area2 = std::abs((bx - ax) * (cy - ay) - (cx - ax) * (by - ay));
+    return a * b * c / (2 * area2);
 }
 
 TEST(ExportFormatTest, ParsesNamesInAnyCase) {
@@ -219,6 +251,56 @@ TEST_F(ExportTest, DrawingShowsPlanElevationAndOverallDimensions) {
     EXPECT_NE(svg.find(">3000 mm<"), std::string::npos);
     EXPECT_NE(svg.find(">Rotation " + fixed(param(24), 1) + "\u00b0<"), std::string::npos);
     EXPECT_GT(std::count(svg.begin(), svg.end(), '\n'), 500);
+
+    // The walking line in plan, dashed on the middle of the clear width, with its going and rise, and the headroom
+    // in elevation: the figures helko check measures, through the same code.
+    const auto records = wb::geometry::ReadModelRecords(dump, messages);
+    const auto figures = wb::geometry::MeasureStairFigures(records, dump["macros"][0]["id"].get<int>(), catalogs);
+    const auto line = wb::geometry::WalkingLineFiguresOf(figures, wb::geometry::DefaultWalkingLine());
+    const double headroom = wb::geometry::MeasureTreadClearance(records, figures, catalogs).headroom;
+    EXPECT_EQ(SvgText(svg, "going"), "Going " + fixed(line.going, 0) + " mm");
+    EXPECT_EQ(SvgText(svg, "rise"), "Rise " + fixed(figures.rise, 0) + " mm");
+    EXPECT_EQ(SvgText(svg, "headroom"), "Headroom " + fixed(headroom, 0) + " mm");
+    {
+        // Drawn to scale: the dashed arc's radius and the headroom's dimension against the plan's diameter.
+        const auto dimensions = svg.find("<g stroke=\"black\" stroke-width=\"0.8\"");
+        const auto x1 = SvgNumbers(svg, dimensions, "x1"), x2 = SvgNumbers(svg, dimensions, "x2");
+        ASSERT_TRUE(!x1.empty() && !x2.empty());
+        const double scale = (x2[0] - x1[0]) / param(5);
+        const auto walking = svg.find("<g id=\"walking-line\"");
+        ASSERT_NE(walking, std::string::npos);
+        const auto path = SvgNumbers(svg, walking, "d");
+        ASSERT_GE(path.size(), 6u);
+        EXPECT_NE(svg.find("stroke-dasharray", walking), std::string::npos);
+        const std::size_t n = path.size() / 2, mid = n / 2;
+        const double r = Circumradius(path[0], path[1], path[2 * mid], path[2 * mid + 1], path[2 * n - 2], path[2 * n - 1]);
+        EXPECT_NEAR(r / scale, line.radius, 1.0);
+        const auto dim = svg.find("<g id=\"headroom-dimension\"");
+        ASSERT_NE(dim, std::string::npos);
+        const auto y1 = SvgNumbers(svg, dim, "y1"), y2 = SvgNumbers(svg, dim, "y2");
+        EXPECT_EQ(SvgNumbers(svg, dim, "x1"), SvgNumbers(svg, dim, "x2")) << "vertical";
+        EXPECT_NEAR((y1[0] - y2[0]) / scale, headroom, 1.0);
+    }
+    {
+        // helko check reports the same on the same staircase: the going on a walking line in the middle (a code
+        // that puts it there), the rise and the headroom.
+        const helko::e2e::Workspace ws;
+        const std::string doc = ws.Path("drawn.helko");
+        const std::vector<std::string> env{"HELKO_CONFIG_DIR=" + (ws.dir / "config").string()};
+        std::vector<std::string> create{"create", doc};
+        for (const auto& a : geometry_fixture::VariantNamed("default").createArgs) create.push_back(a);
+        ASSERT_EQ(helko::e2e::RunHelko(create, {}, env).code, 0);
+        const auto check = helko::e2e::RunHelko({"check", doc, "--json", "--code", "comfort", "--code", "din18065"}, {}, env);
+        ASSERT_NE(check.code, 2) << check.err;
+        const json verdict = json::parse(check.out);
+        std::map<std::string, double> reported;
+        for (const auto& staircase : verdict["staircases"])
+            for (const auto& rule : staircase["rules"]) reported[rule["rule"].get<std::string>()] = rule["value"].get<double>();
+        EXPECT_NEAR(line.radius, reported["walkline_radius"], 1e-3);
+        EXPECT_NEAR(line.going, reported["going_walkline"], 1e-3);
+        EXPECT_NEAR(figures.rise, reported["rise"], 1e-3);
+        EXPECT_NEAR(headroom, reported["headroom"], 1e-3);
+    }
 
     // Without stored values the dimensions come from the steps themselves.
     auto bare = model;
