@@ -74,12 +74,6 @@ std::vector<std::vector<std::string>> CsvSection(const std::string& csv, const s
     return rows;
 }
 
-int CountSolids(const TopoDS_Shape& s) {
-    int n = 0;
-    for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More(); ex.Next()) ++n;
-    return n;
-}
-
 // The text of the SVG element with this id; empty when there is none.
 std::string SvgText(const std::string& svg, const std::string& id) {
     const auto at = svg.find("id=\"" + id + "\"");
