@@ -10,6 +10,8 @@
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 
+#include "SolidMeasures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,11 +23,7 @@ namespace {
 
 using namespace wb::geometry;
 
-double Volume(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
+using geometry_fixture::Volume;
 
 std::map<int, std::vector<std::string>> ElementRows(const std::string& csv) {
     std::istringstream in(csv);

@@ -17,6 +17,8 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
+#include "SolidMeasures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,17 +28,9 @@ namespace {
 
 using namespace wb::geometry;
 
-double Volume(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
+using geometry_fixture::Volume;
 
-double Area(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::SurfaceProperties(s, p);
-    return p.Mass();
-}
+using geometry_fixture::Area;
 
 // Triangle area of the meshes the export made (the STL and the drawings are drawn from them).
 double MeshArea(const TopoDS_Shape& s) {

@@ -15,6 +15,8 @@
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 
+#include "SolidMeasures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,11 +31,7 @@ using geometry_fixture::Element;
 using json = nlohmann::json;
 constexpr double kPi = std::numbers::pi;
 
-double Volume(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
+using geometry_fixture::Volume;
 
 Bnd_Box Box(const TopoDS_Shape& s) {
     Bnd_Box b;
