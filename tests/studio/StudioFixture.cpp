@@ -11,10 +11,13 @@
 #include <QWindow>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace studio_test {
 
 using namespace wb::studio;
+
+void StudioTest::SetUp() { ::setenv("HELKO_CONFIG_DIR", (ws.dir / "config").c_str(), 1); }
 
 void StudioTest::TearDown() {
     if (window) window->close();

@@ -25,6 +25,9 @@ protected:
     helko::e2e::Workspace ws;
     std::unique_ptr<wb::studio::MainWindow> window;
 
+    // The window runs in this process: it reads the same settings folder as the helko runs of the test, never one
+    // that tests running beside it write last-used values to.
+    void SetUp() override;
     void TearDown() override;
 
     // helko as a user runs it, with this test's own settings folder; fails the test when it fails.

@@ -79,16 +79,6 @@ private:
     std::vector<std::ostringstream> slots_;
 };
 
-// The largest face a helix member's walls are cut into: about a seventh of the square of the section's girth,
-// small enough that a reader meshing with coarse relative settings follows the round section within a few percent.
-double HelixFaceArea(const BuiltElement& b) {
-    if (!b.axis) return 0.0;
-    const SectionSpec& s = b.axis->section;
-    const double girth = s.shape == SectionShape::CircularHollow ? M_PI * std::max(s.width, s.depth)
-                                                                  : 2 * (s.width + s.depth);
-    return girth > 0 ? girth * girth / 7 : 0.0;
-}
-
 BuiltElement BuildPart(const ElementRecord& e, const BuildContext& ctx, int turnSense) {
     return std::visit(
         [&](const auto& r) -> BuiltElement {
@@ -208,13 +198,11 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
         s.kind = KindName(e);
         s.name = s.kind + " " + std::to_string(e.id);
         s.record = i;
-        // What leaves here is meshed and written: closed faces split, so every reader meshes them whole.
+        // What leaves here is meshed and written: closed faces split, so every mesher covers them whole. The STEP
+        // writer cuts helix walls finer still for readers that mesh coarsely; nothing else needs that cost.
         const TopoDS_Shape& b = it->second.shape;
         const TopoDS_Shape own = b.Located(TopLoc_Location());
-        const double faceArea = it->second.helix ? HelixFaceArea(it->second) : 0.0;
-        s.shape = shapes.Get(ShapeKey("split", own) + ShapeKey("", {faceArea}),
-                             [&] { return SplitClosedFaces(own, faceArea); })
-                      .Moved(b.Location());
+        s.shape = shapes.Get(ShapeKey("split", own), [&] { return SplitClosedFaces(own); }).Moved(b.Location());
         s.axis = it->second.axis;
         if (s.axis) s.cutLength = it->second.cutLength > 0 ? it->second.cutLength : CutLength(s.shape, *s.axis);
         s.bolts = it->second.bolts;
