@@ -6,9 +6,9 @@
 #include "workbench/checks/StairMeasures.h"
 #include "workbench/checks/Suggest.h"
 #include "workbench/document/Document.h"
-#include "workbench/document/Dump.h"
+#include "workbench/geometry/DocumentRecords.h"
 
-#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace wb::checks {
 
@@ -36,23 +36,24 @@ CheckResult RunCheck(const CheckOptions& o) {
     }
 
     std::shared_ptr<const Catalogs> catalogs = o.catalogs;
-    nlohmann::json dump;
+    geometry::ModelRecords records;
     try {
         if (!catalogs) catalogs = Catalogs::Load(Catalogs::DefaultDataDir());
         const auto document = Document::Open(o.document);
         out.units = document->Units();
-        dump = Dump(*document, o.object);
+        std::ostringstream skipped;  // a staircase whose elements are missing cannot be measured and says so
+        records = geometry::ReadModelRecords(*document, o.object, skipped);
     } catch (const std::exception& e) {
         return cannotRun(e.what());
     }
-    if (dump["macros"].empty()) return cannotRun("no staircase in " + o.document.string());
+    if (records.macros.empty()) return cannotRun("no staircase in " + o.document.string());
 
     bool anyFails = false;
-    for (const auto& macro : dump["macros"]) {
-        const int id = macro["id"].get<int>();
+    for (const auto& macro : records.macros) {
+        const int id = macro.id;
         StairMeasures m;
         try {
-            m = MeasureStair(dump, id, *catalogs);
+            m = MeasureStair(records, id, *catalogs);
         } catch (const std::exception& e) {
             out.status = CheckStatus::CannotRun;
             out.errors.push_back("staircase " + std::to_string(id) + " cannot be measured: " + e.what());

@@ -4,15 +4,12 @@
 #include "workbench/checks/GuardOpening.h"
 #include "workbench/geometry/ModelRecords.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
 #include <numbers>
-#include <sstream>
 
 namespace wb::checks {
 
@@ -76,9 +73,7 @@ std::string LengthText(double value, UnitSystem units) {
     return units == UnitSystem::Imperial ? Fixed(value, 2) + " in" : Fixed(value, 1) + " mm";
 }
 
-StairMeasures MeasureStair(const nlohmann::json& dump, int id, const Catalogs& catalogs) {
-    std::ostringstream skipped;
-    const geometry::ModelRecords records = geometry::ReadModelRecords(dump, skipped);
+StairMeasures MeasureStair(const geometry::ModelRecords& records, int id, const Catalogs& catalogs) {
     StairMeasures m;
     static_cast<geometry::StairFigures&>(m) = geometry::MeasureStairFigures(records, id, catalogs);
     const auto text = [&](double v) { return LengthText(v, m.units); };

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
+#include "workbench/geometry/ModelRecords.h"
 #include "workbench/geometry/StairFigures.h"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 
@@ -34,8 +33,8 @@ struct StairMeasures : geometry::StairFigures {
     double postClear = 0;          // widest clear gap between neighbouring posts (very large without two posts)
 };
 
-// Measures the staircase `id` of a document dump (the dump of that one staircase or of the whole document).
-StairMeasures MeasureStair(const nlohmann::json& dump, int id, const Catalogs& catalogs);
+// Measures the staircase `id` of the records (those of that one staircase or of the whole document).
+StairMeasures MeasureStair(const geometry::ModelRecords& records, int id, const Catalogs& catalogs);
 
 // Lengths in the document's unit as text: "194.4 mm", "7.65 in".
 std::string LengthText(double value, UnitSystem units);

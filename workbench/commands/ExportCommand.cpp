@@ -3,9 +3,9 @@
 #include "workbench/commands/OutputFile.h"
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/document/Document.h"
-#include "workbench/document/Dump.h"
 
 #ifdef HELKO_HAVE_GEOMETRY
+#include "workbench/geometry/DocumentRecords.h"
 #include "workbench/geometry/Export.h"
 #endif
 
@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace wb::commands {
 
@@ -42,14 +43,15 @@ ExportResult Export(const ExportOptions& o, const Feedback& feedback) {
         const auto document = OpenDocumentForReading(o.document);
         const auto file = document->Path();
         OutputFile output(o.out, {file, file.string() + "-wal", file.string() + "-shm", file.string() + "-journal"});
-        const auto dump = wb::Dump(*document, o.staircase);
-        if (dump["elements"].empty()) {
+        std::ostringstream messages;
+        auto records = geometry::ReadModelRecords(*document, o.staircase, messages);
+        // Elements that were all left out still make a (partial) export that names them.
+        if (records.elements.empty() && messages.str().empty()) {
             reporter.Fail(Outcome::Failed, std::string("nothing to export") + (o.staircase ? " for that staircase" : ""));
             return;
         }
         const auto catalogs = Catalogs::Load(Catalogs::DefaultDataDir());
-        std::ostringstream messages;
-        ExportModel(dump, *catalogs, *format, output.stream(), messages);
+        ExportModel(std::move(records), *catalogs, *format, output.stream(), messages);
         output.Commit();
         result.written = o.out;
         result.skipped = CountSkipped(messages.str(), reporter);

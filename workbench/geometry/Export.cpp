@@ -10,6 +10,7 @@
 #include <cctype>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace wb {
 
@@ -39,39 +40,28 @@ std::string_view ExportExtension(ExportFormat format) {
     return "";
 }
 
-nlohmann::json SelectMacroObject(const nlohmann::json& dump, int macroId) {
-    nlohmann::json out = dump;
-    if (!dump.contains("elements") || !dump["elements"].is_array()) return out;
-    out["elements"] = nlohmann::json::array();
-    for (const auto& e : dump["elements"])
-        if (e.is_object() && e.contains("macro") && e["macro"].is_number() && e["macro"].get<int>() == macroId)
-            out["elements"].push_back(e);
-    if (dump.contains("macros") && dump["macros"].is_array()) {
-        out["macros"] = nlohmann::json::array();
-        for (const auto& m : dump["macros"])
-            if (m.is_object() && m.contains("id") && m["id"].is_number() && m["id"].get<int>() == macroId)
-                out["macros"].push_back(m);
-    }
-    return out;
-}
-
-void ExportModel(const nlohmann::json& dump, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
+void ExportModel(geometry::ModelRecords records, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
                  std::ostream& messages) {
     using namespace geometry;
     try {
-        const ModelSolids model = BuildModelSolids(dump, catalogs, messages);
+        const ModelSolids model = BuildModelSolids(std::move(records), catalogs, messages);
         switch (format) {
         case ExportFormat::Step: WriteStep(model, out); break;
         case ExportFormat::Glb: WriteGlb(model, out); break;
         case ExportFormat::Stl: WriteStl(model, out); break;
         case ExportFormat::Svg: WriteSvg(model, catalogs, out); break;
         case ExportFormat::Png: WritePng(model, catalogs, out); break;
-        case ExportFormat::Ifc: WriteIfc(model, dump, catalogs, out, messages); break;
+        case ExportFormat::Ifc: WriteIfc(model, catalogs, out, messages); break;
         case ExportFormat::Csv: WriteBom(model, catalogs, out, messages); break;
         }
     } catch (const Standard_Failure& ex) {
         throw std::runtime_error(std::string("export failed: ") + ex.GetMessageString());
     }
+}
+
+void ExportModel(const nlohmann::json& dump, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
+                 std::ostream& messages) {
+    ExportModel(geometry::ReadModelRecords(dump, messages), catalogs, format, out, messages);
 }
 
 } // namespace wb

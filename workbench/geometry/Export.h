@@ -1,9 +1,10 @@
-// Exports of a document dump: STEP, glTF binary, STL, bill of materials (CSV), drawings (SVG, PNG), IFC.
+// Exports of a document's element records: STEP, glTF binary, STL, bill of materials (CSV), drawings (SVG, PNG), IFC.
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
+#include "workbench/geometry/ModelRecords.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <ostream>
@@ -18,13 +19,15 @@ std::optional<ExportFormat> ParseExportFormat(std::string_view text);
 // The usual file extension, without the dot.
 std::string_view ExportExtension(ExportFormat format);
 
-// Writes the model of the dump in the format. Elements whose record cannot be exported are named on `messages`
-// and left out; the rest is still written. Throws std::runtime_error only when nothing can be written at all
-// (the dump has no element list, the format's writer fails).
-void ExportModel(const nlohmann::json& dump, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
+// Writes the model of the records in the format (geometry::ReadModelRecords reads them from the document, for all
+// staircases or one). Elements whose record cannot be exported are named on `messages` and left out; the rest is
+// still written. Throws std::runtime_error only when nothing can be written at all (the format's writer fails).
+void ExportModel(geometry::ModelRecords records, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
                  std::ostream& messages);
 
-// The dump reduced to the elements of one macro object (helko export --object ID).
-nlohmann::json SelectMacroObject(const nlohmann::json& dump, int macroId);
+// The same for a dump written elsewhere (a file, another program): its records are read first, malformed ones
+// named on `messages`. Also throws when the dump has no element list.
+void ExportModel(const nlohmann::json& dump, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
+                 std::ostream& messages);
 
 } // namespace wb

@@ -1,4 +1,4 @@
-// The IFC model of a dump: project, site, building and storey, then per staircase its aggregation tree, its
+// The IFC model of a document's records: project, site, building and storey, then per staircase its aggregation tree, its
 // connections, materials, property sets and quantities.
 #include "workbench/geometry/IfcExport.h"
 
@@ -12,12 +12,10 @@
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -86,9 +84,9 @@ std::string MaterialName(const ElementRecord& e) {
 
 class ModelWriter {
 public:
-    ModelWriter(const ModelSolids& model, const nlohmann::json& dump, const Catalogs& catalogs, std::ostream& out,
-                std::ostream& messages, std::string_view documentKey)
-        : model_(model), dump_(dump), catalogs_(catalogs), messages_(messages), key_(documentKey),
+    ModelWriter(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out, std::ostream& messages,
+                std::string_view documentKey)
+        : model_(model), catalogs_(catalogs), messages_(messages), key_(documentKey),
           w_(out, "helko export", UtcTimestamp()) {}
 
     void Write() {
@@ -376,24 +374,14 @@ private:
 
     // Every stored value exactly as stored, so that the file loses nothing of the staircase's definition.
     void WriteStoredParameters(const std::string& scope, int macroId, Ref stair) {
-        if (!dump_.is_object() || !dump_.contains("macros") || !dump_["macros"].is_array()) return;
-        for (const auto& m : dump_["macros"]) {
-            if (!m.is_object() || !m.contains("id") || !m["id"].is_number() || m["id"].get<int>() != macroId) continue;
-            if (!m.contains("params") || !m["params"].is_object()) return;
-            std::map<int, std::string> values;
-            for (const auto& [key, value] : m["params"].items()) {
-                int id = 0;
-                if (std::sscanf(key.c_str(), "%d", &id) != 1) continue;
-                values[id] = value.is_string() ? value.get<std::string>() : value.dump();
-            }
-            std::vector<Ref> props;
-            for (const auto& [id, text] : values)
-                props.push_back(w_.PropertySingleValue(ParameterName(id), Value::Typed("IFCTEXT", Value::Text(text))));
-            if (props.empty()) return;
-            const Ref set = w_.PropertySet(Id(scope + "/pset parameters"), "Helko_StaircaseParameters", props);
-            w_.RelDefinesByProperties(Id(scope + "/pset parameters/rel"), {stair}, set);
-            return;
-        }
+        const MacroRecord* macro = Macro(macroId);
+        if (!macro) return;
+        std::vector<Ref> props;
+        for (const auto& [id, text] : macro->texts)
+            props.push_back(w_.PropertySingleValue(ParameterName(id), Value::Typed("IFCTEXT", Value::Text(text))));
+        if (props.empty()) return;
+        const Ref set = w_.PropertySet(Id(scope + "/pset parameters"), "Helko_StaircaseParameters", props);
+        w_.RelDefinesByProperties(Id(scope + "/pset parameters/rel"), {stair}, set);
     }
 
     void WriteMaterials() {
@@ -404,7 +392,6 @@ private:
     }
 
     const ModelSolids& model_;
-    const nlohmann::json& dump_;
     const Catalogs& catalogs_;
     std::ostream& messages_;
     std::string key_;
@@ -415,9 +402,9 @@ private:
 
 } // namespace
 
-void WriteIfc(const ModelSolids& model, const nlohmann::json& dump, const Catalogs& catalogs, std::ostream& out,
-              std::ostream& messages, std::string_view documentKey) {
-    ModelWriter(model, dump, catalogs, out, messages, documentKey).Write();
+void WriteIfc(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out, std::ostream& messages,
+              std::string_view documentKey) {
+    ModelWriter(model, catalogs, out, messages, documentKey).Write();
 }
 
 } // namespace wb::geometry

@@ -1,4 +1,4 @@
-// IFC4 export of a dump's staircases: each an IfcStair with its flight, tube, plates, railing, fasteners and
+// IFC4 export of the records' staircases: each an IfcStair with its flight, tube, plates, railing, fasteners and
 // connections, with materials, property sets, base quantities and geometry.
 #pragma once
 
@@ -12,10 +12,17 @@
 
 namespace wb::geometry {
 
-// `dump` supplies the stored parameter texts; `documentKey` goes into every GlobalId so that two documents give
-// different ids (empty: ids depend on the staircase and element ids alone). Elements that cannot be described
-// are named on `messages` and left out.
-void WriteIfc(const ModelSolids& model, const nlohmann::json& dump, const Catalogs& catalogs, std::ostream& out,
-              std::ostream& messages, std::string_view documentKey = {});
+// The stored parameter texts come with the records (MacroRecord::texts); `documentKey` goes into every GlobalId so
+// that two documents give different ids (empty: ids depend on the staircase and element ids alone). Elements that
+// cannot be described are named on `messages` and left out.
+void WriteIfc(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out, std::ostream& messages,
+              std::string_view documentKey = {});
+
+// For callers that still hand over the dump the model was built from: its stored texts are already in the model's
+// records, so the dump itself is not read again.
+inline void WriteIfc(const ModelSolids& model, const nlohmann::json& /*dump*/, const Catalogs& catalogs,
+                     std::ostream& out, std::ostream& messages, std::string_view documentKey = {}) {
+    WriteIfc(model, catalogs, out, messages, documentKey);
+}
 
 } // namespace wb::geometry

@@ -1,4 +1,5 @@
-// Reading the dump's element records into checked structs; one bad record never stops the others.
+// Reading stored element records into checked structs, one element at a time; one bad record never stops the
+// others. The dump's reader hands each of its elements to the same per-element reading the document's uses.
 #include "workbench/geometry/ModelRecords.h"
 
 #include "component/host/ElementFields.h"
@@ -360,13 +361,16 @@ void ReadProfiles(const json& dump, ModelRecords& out) {
     }
 }
 
+std::optional<double> NumberOfText(const std::string& text) {
+    std::istringstream in(text);
+    double d = 0;
+    if (in >> d) return d;
+    return std::nullopt;
+}
+
 std::optional<double> AsNumber(const json& v) {
     if (v.is_number()) return v.get<double>();
-    if (v.is_string()) {
-        std::istringstream in(v.get<std::string>());
-        double d = 0;
-        if (in >> d) return d;
-    }
+    if (v.is_string()) return NumberOfText(v.get<std::string>());
     if (v.is_object() && v.contains("value")) return AsNumber(v["value"]);
     return std::nullopt;
 }
@@ -383,11 +387,20 @@ void ReadMacros(const json& dump, ModelRecords& out) {
         if (m.contains("params")) {
             const json& p = m["params"];
             if (p.is_object()) {
-                for (const auto& [key, value] : p.items())
-                    if (auto n = AsNumber(value)) try {
-                            r.numbers[std::stoi(key)] = *n;
-                        } catch (const std::exception&) {
-                        }
+                for (const auto& [key, value] : p.items()) {
+                    int param = 0;
+                    try {
+                        param = std::stoi(key);
+                    } catch (const std::exception&) {
+                        continue;
+                    }
+                    if (value.is_string()) {
+                        AddStoredParam(r, param, value.get<std::string>());
+                        continue;
+                    }
+                    r.texts[param] = value.dump();
+                    if (auto n = AsNumber(value)) r.numbers[param] = *n;
+                }
             } else if (p.is_array()) {
                 for (const json& e : p)
                     if (e.is_object() && e.contains("id") && e["id"].is_number())
@@ -410,6 +423,63 @@ bool IsMember(const ElementRecord& record) {
     return std::holds_alternative<MemberRecord>(record.data) || std::holds_alternative<HelixRecord>(record.data);
 }
 
+void AddStoredParam(MacroRecord& macro, int param, const std::string& text) {
+    macro.texts[param] = text;
+    if (auto n = NumberOfText(text)) macro.numbers[param] = *n;
+}
+
+ModelRecords ModelRecords::OfStaircase(int macro) const {
+    ModelRecords out;
+    out.units = units;
+    out.profiles = profiles;
+    for (const auto& m : macros)
+        if (m.id == macro) out.macros.push_back(m);
+    for (const auto& e : elements)
+        if (e.macro == macro) out.elements.push_back(e);
+    return out;
+}
+
+void ElementReader::Skip(int id, const std::string& why) { messages_ << "element " << id << " skipped: " << why << '\n'; }
+
+void ElementReader::Read(int id, int macro, const std::string& op, const json& args, const json& changes) {
+    try {
+        const Args a(args, op);
+
+        // Operations recorded as rows of their own name their target first. The model server also notes them
+        // among the target's changes; a row that a change already stands for is not applied twice.
+        if (op == "AddHoles" || op == "FitMember") {
+            const int target = a.Integer(op == "AddHoles" ? "plate" : "member");
+            ElementRecord* t = FindMutable(records_.elements, target);
+            if (!t) a.Fail("element " + std::to_string(target) + " is not in the model");
+            if (int& noted = notedChanges_[{target, op}]; noted > 0) {
+                --noted;
+                return;
+            }
+            if (op == "AddHoles") ApplyHoles(*t, ReadHoles(a), a);
+            else ApplyFit(*t, a);
+            return;
+        }
+
+        auto data = ReadData(op, a);
+        if (!data) throw RecordError("unknown operation " + op);
+        if (id == 0) throw RecordError(op + ": the record has no element id");
+        ElementRecord r;
+        r.id = id;
+        r.op = op;
+        r.macro = macro;
+        r.family = FamilyOf(*data, a);
+        r.data = std::move(*data);
+        if (changes.is_array())
+            for (const json& c : changes) {
+                ApplyChange(r, c);
+                ++notedChanges_[{id, c["op"].get<std::string>()}];
+            }
+        records_.elements.push_back(std::move(r));
+    } catch (const std::exception& ex) {
+        Skip(id, ex.what());
+    }
+}
+
 ModelRecords ReadModelRecords(const json& dump, std::ostream& messages) {
     if (!dump.is_object() || !dump.contains("elements") || !dump["elements"].is_array())
         throw RecordError("the dump has no element list");
@@ -419,50 +489,21 @@ ModelRecords ReadModelRecords(const json& dump, std::ostream& messages) {
     ReadProfiles(dump, out);
     ReadMacros(dump, out);
 
-    std::map<std::pair<int, std::string>, int> notedChanges;  // (element, operation) -> changes not yet matched
+    ElementReader reader(out, messages);
     for (const json& e : dump["elements"]) {
         int id = 0;
-        try {
-            if (!e.is_object()) throw RecordError("the record is not an object");
-            if (e.contains("id") && e["id"].is_number()) id = e["id"].get<int>();
-            if (!e.contains("op") || !e["op"].is_string()) throw RecordError("the record has no operation");
-            const std::string op = e["op"].get<std::string>();
-            const json args = e.contains("args") ? e["args"] : json::array();
-            const Args a(args, op);
-
-            // Operations recorded as rows of their own name their target first. The model server also notes them
-            // among the target's changes; a row that a change already stands for is not applied twice.
-            if (op == "AddHoles" || op == "FitMember") {
-                const int target = a.Integer(op == "AddHoles" ? "plate" : "member");
-                ElementRecord* t = FindMutable(out.elements, target);
-                if (!t) a.Fail("element " + std::to_string(target) + " is not in the model");
-                if (int& noted = notedChanges[{target, op}]; noted > 0) {
-                    --noted;
-                    continue;
-                }
-                if (op == "AddHoles") ApplyHoles(*t, ReadHoles(a), a);
-                else ApplyFit(*t, a);
-                continue;
-            }
-
-            auto data = ReadData(op, a);
-            if (!data) throw RecordError("unknown operation " + op);
-            if (id == 0) throw RecordError(op + ": the record has no element id");
-            ElementRecord r;
-            r.id = id;
-            r.op = op;
-            if (e.contains("macro") && e["macro"].is_number()) r.macro = e["macro"].get<int>();
-            r.family = FamilyOf(*data, a);
-            r.data = std::move(*data);
-            if (e.contains("changes") && e["changes"].is_array())
-                for (const json& c : e["changes"]) {
-                    ApplyChange(r, c);
-                    ++notedChanges[{id, c["op"].get<std::string>()}];
-                }
-            out.elements.push_back(std::move(r));
-        } catch (const std::exception& ex) {
-            messages << "element " << id << " skipped: " << ex.what() << '\n';
+        if (e.is_object() && e.contains("id") && e["id"].is_number()) id = e["id"].get<int>();
+        if (!e.is_object()) {
+            reader.Skip(id, "the record is not an object");
+            continue;
         }
+        if (!e.contains("op") || !e["op"].is_string()) {
+            reader.Skip(id, "the record has no operation");
+            continue;
+        }
+        const int macro = e.contains("macro") && e["macro"].is_number() ? e["macro"].get<int>() : 0;
+        reader.Read(id, macro, e["op"].get<std::string>(), e.contains("args") ? e["args"] : json::array(),
+                    e.contains("changes") ? e["changes"] : json());
     }
     return out;
 }

@@ -7,14 +7,13 @@
 #include <Geom_Axis2Placement.hxx>
 #include <Prs3d_LineAspect.hxx>
 #include <gp_Ax2.hxx>
-#include <nlohmann/json.hpp>
 
 namespace wb::scene {
 
 namespace {
 
 // Linear tolerance of the view's meshes: fine enough for a handrail, coarse enough for a hundred staircases.
-double DeflectionFor(const nlohmann::json& dump) { return dump.value("units", "metric") == "imperial" ? 0.02 : 0.5; }
+double DeflectionFor(UnitSystem units) { return units == UnitSystem::Imperial ? 0.02 : 0.5; }
 
 } // namespace
 
@@ -37,13 +36,13 @@ Handle(AIS_Shape) ModelScene::MakePresentation(const ElementShape& e) const {
     return p;
 }
 
-SyncReport ModelScene::Sync(const nlohmann::json& dump) {
+SyncReport ModelScene::Sync(const geometry::ModelRecords& records) {
     SyncReport report;
-    deflection_ = DeflectionFor(dump);
-    std::map<int, std::map<int, std::string>> fingerprints;
-    for (const auto& [macro, elements] : ElementsByMacro(dump)) {
+    deflection_ = DeflectionFor(records.units);
+    std::map<int, std::map<int, geometry::ElementRecord>> fingerprints;
+    for (const auto& [macro, elements] : ElementsByMacro(records)) {
         auto& f = fingerprints[macro];
-        for (const auto& e : elements) f[e.value("id", 0)] = e.dump();
+        for (const auto* e : elements) f.emplace(e->id, *e);
     }
     for (auto it = groups_.begin(); it != groups_.end();) {
         if (fingerprints.count(it->first)) {
@@ -59,7 +58,7 @@ SyncReport ModelScene::Sync(const nlohmann::json& dump) {
         if (g == groups_.end() || g->second.records != records) changed.push_back(macro);
     }
     if (changed.empty()) return report;
-    auto built = BuildStaircases(dump, changed, *catalogs_, deflection_);
+    auto built = BuildStaircases(records, changed, *catalogs_, deflection_);
     for (auto& b : built) {
         report.messages += b.messages;
         report.rebuiltStaircases.push_back(b.macro);
@@ -69,13 +68,13 @@ SyncReport ModelScene::Sync(const nlohmann::json& dump) {
     return report;
 }
 
-void ModelScene::Replace(Group& group, const std::map<int, std::string>& records, StaircaseShapes built,
+void ModelScene::Replace(Group& group, const std::map<int, geometry::ElementRecord>& records, StaircaseShapes built,
                          SyncReport& report) {
     // An element is redisplayed when its own record changed or a part its solid is cut or joined to did.
     std::set<int> dirty;
-    for (const auto& [id, text] : records) {
+    for (const auto& [id, record] : records) {
         const auto old = group.records.find(id);
-        if (old == group.records.end() || old->second != text) dirty.insert(id);
+        if (old == group.records.end() || old->second != record) dirty.insert(id);
     }
     for (bool grew = true; grew;) {
         grew = false;
@@ -99,7 +98,7 @@ void ModelScene::Replace(Group& group, const std::map<int, std::string>& records
             old.erase(o);
             continue;
         }
-        Shown s{e.id, e.kind, {}, {}};
+        Shown s{e.id, e.kind, {}};
         if (o != old.end()) {
             // The same presentation takes the new solid: a selection of it survives the regeneration.
             s.presentation = o->second.presentation;
@@ -121,10 +120,6 @@ void ModelScene::Replace(Group& group, const std::map<int, std::string>& records
         owners_.erase(s.presentation.get());
         context_->Remove(s.presentation, false);
         ++report.removedElements;
-    }
-    for (auto& s : group.elements) {
-        const auto r = records.find(s.id);
-        s.record = r == records.end() ? std::string() : r->second;
     }
     group.records = records;
 }

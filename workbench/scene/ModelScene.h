@@ -9,7 +9,6 @@
 #include <AIS_Shape.hxx>
 #include <AIS_Trihedron.hxx>
 #include <Bnd_Box.hxx>
-#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <memory>
@@ -34,8 +33,8 @@ public:
     ModelScene(const ModelScene&) = delete;
     ModelScene& operator=(const ModelScene&) = delete;
 
-    // Brings the presentations to the state of the dump (wb::Dump of the whole document).
-    SyncReport Sync(const nlohmann::json& dump);
+    // Brings the presentations to the state of the records (geometry::ReadModelRecords of the whole document).
+    SyncReport Sync(const geometry::ModelRecords& records);
     // Removes every presentation.
     void Clear();
 
@@ -60,16 +59,15 @@ private:
     struct Shown {
         int id = 0;
         std::string kind;
-        std::string record;  // the element's dump entry as text: a change of it means a rebuild
         Handle(AIS_Shape) presentation;
     };
     struct Group {
-        std::map<int, std::string> records;  // id -> dump entry text, the staircase's fingerprint
+        std::map<int, geometry::ElementRecord> records;  // the staircase's fingerprint: a changed record is rebuilt
         std::vector<Shown> elements;
     };
 
     Handle(AIS_Shape) MakePresentation(const ElementShape& e) const;
-    void Replace(Group& group, const std::map<int, std::string>& records, StaircaseShapes built,
+    void Replace(Group& group, const std::map<int, geometry::ElementRecord>& records, StaircaseShapes built,
                  SyncReport& report);
     void RemoveGroup(Group& group, SyncReport& report);
 

@@ -26,20 +26,11 @@ std::set<int> PartnersOf(const geometry::ElementRecord& record) {
     return out;
 }
 
-StaircaseShapes BuildOne(const nlohmann::json& dump, int macro, const std::vector<nlohmann::json>& elements,
-                         const Catalogs& catalogs, double deflection) {
-    nlohmann::json sub;
-    sub["units"] = dump.value("units", "metric");
-    sub["profiles"] = dump.contains("profiles") ? dump["profiles"] : nlohmann::json::object();
-    sub["macros"] = nlohmann::json::array();
-    for (const auto& m : dump.value("macros", nlohmann::json::array()))
-        if (m.value("id", 0) == macro) sub["macros"].push_back(m);
-    sub["elements"] = elements;
-
+StaircaseShapes BuildOne(const geometry::ModelRecords& records, int macro, const Catalogs& catalogs, double deflection) {
     StaircaseShapes out;
     out.macro = macro;
     std::ostringstream messages;
-    const auto model = geometry::BuildModelSolids(sub, catalogs, messages);
+    const auto model = geometry::BuildModelSolids(records.OfStaircase(macro), catalogs, messages);
     for (const auto& solid : model.solids) {
         ElementShape e{solid.id, solid.kind, solid.shape, PartnersOf(model.RecordOf(solid))};
         try {
@@ -55,27 +46,21 @@ StaircaseShapes BuildOne(const nlohmann::json& dump, int macro, const std::vecto
 
 } // namespace
 
-std::map<int, std::vector<nlohmann::json>> ElementsByMacro(const nlohmann::json& dump) {
-    std::map<int, std::vector<nlohmann::json>> out;
-    for (const auto& m : dump.value("macros", nlohmann::json::array())) out[m.value("id", 0)];
-    for (const auto& e : dump.value("elements", nlohmann::json::array())) {
-        const int macro = e.contains("macro") && e["macro"].is_number() ? e["macro"].get<int>() : 0;
-        out[macro].push_back(e);
-    }
+std::map<int, std::vector<const geometry::ElementRecord*>> ElementsByMacro(const geometry::ModelRecords& records) {
+    std::map<int, std::vector<const geometry::ElementRecord*>> out;
+    for (const auto& m : records.macros) out[m.id];
+    for (const auto& e : records.elements) out[e.macro].push_back(&e);
     return out;
 }
 
-std::vector<StaircaseShapes> BuildStaircases(const nlohmann::json& dump, const std::vector<int>& macros,
+std::vector<StaircaseShapes> BuildStaircases(const geometry::ModelRecords& records, const std::vector<int>& macros,
                                              const Catalogs& catalogs, double deflection) {
-    const auto groups = ElementsByMacro(dump);
     std::vector<StaircaseShapes> out(macros.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < macros.size(); i = next++) {
-            const auto g = groups.find(macros[i]);
-            static const std::vector<nlohmann::json> none;
             try {
-                out[i] = BuildOne(dump, macros[i], g == groups.end() ? none : g->second, catalogs, deflection);
+                out[i] = BuildOne(records, macros[i], catalogs, deflection);
             } catch (const std::exception& ex) {
                 out[i].macro = macros[i];
                 out[i].messages = std::string("staircase could not be built: ") + ex.what() + '\n';

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
+#include "workbench/geometry/ModelRecords.h"
 
 #include <TopoDS_Shape.hxx>
-#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
@@ -27,12 +27,13 @@ struct StaircaseShapes {
     std::string messages;                // elements that could not be built, one line each
 };
 
-// The elements of each macro object of the dump (key 0 for loose ones), as the dump lists them.
-std::map<int, std::vector<nlohmann::json>> ElementsByMacro(const nlohmann::json& dump);
+// The element records of each macro object (key 0 for loose ones), in creation order; a macro object without
+// elements has an empty list.
+std::map<int, std::vector<const geometry::ElementRecord*>> ElementsByMacro(const geometry::ModelRecords& records);
 
-// Builds the listed staircases of the dump with the exports' builder, in parallel; meshes with `deflection`
+// Builds the listed staircases of the records with the exports' builder, in parallel; meshes with `deflection`
 // (document units) so the presentations reuse the mesh.
-std::vector<StaircaseShapes> BuildStaircases(const nlohmann::json& dump, const std::vector<int>& macros,
+std::vector<StaircaseShapes> BuildStaircases(const geometry::ModelRecords& records, const std::vector<int>& macros,
                                              const Catalogs& catalogs, double deflection);
 
 } // namespace wb::scene

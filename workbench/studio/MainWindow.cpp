@@ -3,7 +3,7 @@
 #include "workbench/studio/MainWindow.h"
 
 #include "workbench/document/Document.h"
-#include "workbench/document/Dump.h"
+#include "workbench/geometry/DocumentRecords.h"
 #include "workbench/geometry/ElementKinds.h"
 #include "workbench/modelserver/Session.h"
 #include "workbench/studio/CommandLine.h"
@@ -241,16 +241,14 @@ void MainWindow::RefreshModel() {
         return;
     }
     const auto doc = document_.document();
-    nlohmann::json model;
+    std::ostringstream skipped;
     try {
-        model = wb::Dump(*doc);
+        records_ = geometry::ReadModelRecords(*doc, std::nullopt, skipped);
     } catch (const std::exception& e) {
         Report(QString::fromStdString(e.what()));
         return;
     }
-    std::ostringstream skipped;
-    records_ = geometry::ReadModelRecords(model, skipped);
-    const auto report = scene_->Sync(model);
+    const auto report = scene_->Sync(records_);
     std::istringstream messages(skipped.str() + report.messages);
     for (std::string l; std::getline(messages, l);)
         if (!l.empty()) Report(QString::fromStdString(l));
@@ -263,12 +261,7 @@ void MainWindow::RefreshModel() {
     scene_->ShowUserAxes(ux, uy, view_->GridStep() * 4);
 
     params_.clear();
-    for (const auto& m : model.value("macros", nlohmann::json::array())) {
-        auto& p = params_[m.value("id", 0)];
-        const auto stored = m.value("params", nlohmann::json::object());  // kept: items() of a temporary dangles
-        for (const auto& [key, value] : stored.items())
-            p[std::stoi(key)] = value.is_string() ? value.get<std::string>() : value.dump();
-    }
+    for (const auto& m : records_.macros) params_[m.id] = m.texts;
     lines_.clear();
     std::vector<TreeStaircase> staircases;
     for (const auto& s : commands::List(document_.Ref()).staircases) {

@@ -7,7 +7,7 @@
 #include "workbench/checks/RuleSet.h"
 #include "workbench/checks/StairMeasures.h"
 #include "workbench/document/Document.h"
-#include "workbench/document/Dump.h"
+#include "workbench/geometry/DocumentRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -229,9 +230,11 @@ TEST(StaircaseChecks, SuggestionsSatisfyTheCodeBestComfortFirst) {
 
 TEST(StaircaseChecks, DesignValuesFollowTheCodesWalkingLine) {
     const auto document = wb::Document::Open(checks_fixture::DefaultStaircase());
-    const auto dump = wb::Dump(*document);
+    std::ostringstream skipped;
+    const auto records = wb::geometry::ReadModelRecords(*document, std::nullopt, skipped);
+    ASSERT_EQ(records.macros.size(), 1u);
     const auto catalogs = wb::Catalogs::Load(wb::Catalogs::DefaultDataDir());
-    const StairMeasures m = MeasureStair(dump, dump["macros"][0]["id"].get<int>(), *catalogs);
+    const StairMeasures m = MeasureStair(records, records.macros[0].id, *catalogs);
     const auto ibc = SelectRuleSets(DefaultCodesDir(), {"ibc"}).front();
     const auto ibcValues = DesignValues(m, ibc);
     EXPECT_NEAR(ibcValues.walkingLineOffset, 304.8, 1e-9);                         // 12 in from the sleeve
