@@ -38,6 +38,8 @@ struct Case {
     wb::UnitSystem units;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.variant; }
+
 class ModelRecordsFromDocument : public testing::TestWithParam<Case> {};
 
 TEST_P(ModelRecordsFromDocument, EqualTheRecordsOfTheDump) {
