@@ -193,7 +193,8 @@ private:
     std::map<std::pair<int, std::string>, int> notedChanges_;
 };
 
-// Reads the dump; an element whose record is malformed is reported on messages by id and left out.
+// Reads a dump (helko dump's output, or one written elsewhere); our own layers read the document itself
+// (DocumentRecords.h). An element whose record is malformed is reported on messages by id and left out.
 // Throws RecordError only when the dump itself has no element list.
 ModelRecords ReadModelRecords(const nlohmann::json& dump, std::ostream& messages);
 
