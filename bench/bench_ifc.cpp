@@ -41,7 +41,7 @@ void BM_IfcFromSolids(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::ostringstream out;
-        wb::geometry::WriteIfc(model, dump, *catalogs, out, messages);
+        wb::geometry::WriteIfc(model, *catalogs, out, messages);
         bytes = out.str().size();
         benchmark::DoNotOptimize(bytes);
     }

@@ -218,15 +218,18 @@ TEST_F(IfcExport, RailedMetricStaircaseIsACompleteStairWithStableIds) {
     EXPECT_EQ(parentOf[railings[0]["globalId"].get<std::string>()], stairId);
     for (const auto& p : ifc["products"])
         if (p["type"] != "IFCSTAIR" && p["type"] != "IFCBUILDINGSTOREY" && p["type"] != "IFCSITE" &&
-            p["type"] != "IFCBUILDING")
+            p["type"] != "IFCBUILDING") {
             EXPECT_TRUE(parentOf.count(p["globalId"].get<std::string>())) << p["name"];
+        }
     for (const auto& c : ifc["connections"]) {
         EXPECT_NE(c["relating"], c["related"]);
         EXPECT_EQ(c["realizing"].size(), 1u);
         EXPECT_TRUE(c["type"] == "WELD" || c["type"] == "BOLT") << c["type"];
     }
     for (const auto& p : ifc["products"])
-        if (p["hasRepresentation"].get<bool>()) EXPECT_TRUE(ifc["materials"].contains(p["globalId"].get<std::string>())) << p["name"];
+        if (p["hasRepresentation"].get<bool>()) {
+            EXPECT_TRUE(ifc["materials"].contains(p["globalId"].get<std::string>())) << p["name"];
+        }
 
     // Property sets against the stored parameters and the steps built.
     const json psets = StairPsets(ifc, stairs[0]);

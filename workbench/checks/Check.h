@@ -12,12 +12,12 @@
 namespace wb::checks {
 
 struct CheckOptions {
-    std::filesystem::path document;
-    std::optional<int> object;               // one staircase; every staircase of the document without it
-    std::vector<std::string> codes;          // every shipped code without names
+    std::filesystem::path document{};
+    std::optional<int> object{};             // one staircase; every staircase of the document without it
+    std::vector<std::string> codes{};        // every shipped code without names
     bool suggest = false;                    // also list designs that would pass (needs one object and one code)
-    std::filesystem::path codesDir;          // the shipped rule files when empty
-    std::shared_ptr<const Catalogs> catalogs;  // the shipped catalogs when empty
+    std::filesystem::path codesDir{};        // the shipped rule files when empty
+    std::shared_ptr<const Catalogs> catalogs{};  // the shipped catalogs when empty
 };
 
 // One rule's verdict; lengths in the document's unit.

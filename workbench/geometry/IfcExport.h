@@ -5,8 +5,6 @@
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/geometry/ModelSolids.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <ostream>
 #include <string_view>
 
@@ -17,12 +15,5 @@ namespace wb::geometry {
 // cannot be described are named on `messages` and left out.
 void WriteIfc(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out, std::ostream& messages,
               std::string_view documentKey = {});
-
-// For callers that still hand over the dump the model was built from: its stored texts are already in the model's
-// records, so the dump itself is not read again.
-inline void WriteIfc(const ModelSolids& model, const nlohmann::json& /*dump*/, const Catalogs& catalogs,
-                     std::ostream& out, std::ostream& messages, std::string_view documentKey = {}) {
-    WriteIfc(model, catalogs, out, messages, documentKey);
-}
 
 } // namespace wb::geometry

@@ -1,4 +1,4 @@
-// The solids of a whole dump, one per element, in creation order; elements that cannot be built are reported.
+// The solids of the element records, one per element, in creation order; elements that cannot be built are reported.
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"

@@ -396,7 +396,7 @@ void MainWindow::RunExport() {
     QString filter;
     const QString file = QFileDialog::getSaveFileName(
         this, tr("Export"), QString::fromStdString(document_.Path().parent_path().string()),
-        tr("STEP (*.step);;glTF binary (*.glb);;STL (*.stl);;Bill of materials (*.csv);;Drawing (*.svg);;Drawing image (*.png)"),
+        tr("STEP (*.step);;glTF binary (*.glb);;STL (*.stl);;IFC (*.ifc);;Bill of materials (*.csv);;Drawing (*.svg);;Drawing image (*.png)"),
         &filter);
     if (file.isEmpty()) return;
     const QString format = QFileInfo(file).suffix().toLower();

@@ -183,7 +183,9 @@ TEST(StaircaseChecks, KnownStaircasesUnderTheCodes) {
             const RuleResult& got = s.rules[i];
             EXPECT_EQ(got.rule, e.rule);
             EXPECT_EQ(got.pass, e.pass) << e.rule << ": " << got.value << ", " << got.Note();
-            if (!std::isnan(e.value)) EXPECT_NEAR(got.value, e.value, row.tolerance) << e.rule << ": " << got.Note();
+            if (!std::isnan(e.value)) {
+                EXPECT_NEAR(got.value, e.value, row.tolerance) << e.rule << ": " << got.Note();
+            }
             EXPECT_FALSE(got.clause.empty()) << e.rule;
         }
     }
