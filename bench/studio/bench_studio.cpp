@@ -1,5 +1,6 @@
 // Window benchmarks: a document of 100 staircases opened and shown (target under 3 s), one staircase regenerated
-// and shown again (under 300 ms), a click in the view selecting (under 50 ms). Needs a display with OpenGL.
+// and shown again (under 300 ms), a click in the view selecting (under 50 ms), each also on 10 staircases to show
+// how they grow. Needs a display with OpenGL.
 #include "../BenchSupport.h"
 
 #include "workbench/commands/Commands.h"
@@ -75,9 +76,9 @@ void Drawn(MainWindow& w) {
     w.View()->repaint();
 }
 
-void BM_OpenHundredStaircasesShown(benchmark::State& state) {
+void BM_OpenStaircasesShown(benchmark::State& state) {
     EnsureWindowApplication();
-    const auto& doc = DocumentOf(100);
+    const auto& doc = DocumentOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         auto w = ShownWindow();
@@ -98,7 +99,8 @@ void BM_OpenHundredStaircasesShown(benchmark::State& state) {
 void BM_RegeneratedStaircaseShown(benchmark::State& state) {
     EnsureWindowApplication();
     auto w = ShownWindow();
-    if (!w->OpenDocument(DocumentOf(100)).isEmpty()) throw std::runtime_error("the document did not open");
+    if (!w->OpenDocument(DocumentOf(static_cast<int>(state.range(0)))).isEmpty())
+        throw std::runtime_error("the document did not open");
     Drawn(*w);
     const int staircase = w->Scene().Staircases().front();
     w->SelectStaircase(staircase);
@@ -114,7 +116,8 @@ void BM_RegeneratedStaircaseShown(benchmark::State& state) {
 void BM_ClickSelects(benchmark::State& state) {
     EnsureWindowApplication();
     auto w = ShownWindow();
-    if (!w->OpenDocument(DocumentOf(100)).isEmpty()) throw std::runtime_error("the document did not open");
+    if (!w->OpenDocument(DocumentOf(static_cast<int>(state.range(0)))).isEmpty())
+        throw std::runtime_error("the document did not open");
     w->FitAll();
     Drawn(*w);
     // Two staircases clicked in turn where their first element shows, so that every click changes the selection.
@@ -143,8 +146,8 @@ void BM_ClickSelects(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_OpenHundredStaircasesShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_RegeneratedStaircaseShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ClickSelects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OpenStaircasesShown)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RegeneratedStaircaseShown)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClickSelects)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();
