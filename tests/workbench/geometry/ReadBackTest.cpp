@@ -100,8 +100,9 @@ TEST_P(ReadBackTest, EveryElementComesBackWholeFromStepAndGlb) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, ReadBackTest,
-                         testing::Values("default", "lefthand", "imperial", "posts1", "posts9", "rotated"),
+// Units, placement and a railing with few posts change what the files carry; the left hand and posts on every step
+// (clash-checked and kept as dumps) only add more of the same parts, at minutes each under the sanitizers.
+INSTANTIATE_TEST_SUITE_P(Variants, ReadBackTest, testing::Values("default", "imperial", "posts9", "rotated"),
                          [](const auto& info) { return info.param; });
 
 } // namespace
