@@ -35,14 +35,13 @@ nlohmann::json ConnectionRecord(Document& doc, host::ElementId macro) {
             {"weldMode", field(s104, sections, 1)}};
 }
 
-// Profile names an element's creation uses.
-void CollectProfiles(const ElementRecord& e, std::set<std::string>& names) {
-    const auto at = host::records::FieldIndex(e.op, "profile");
-    if (at && e.args.is_array() && e.args.size() > *at && e.args[*at].is_string())
-        names.insert(e.args[*at].get<std::string>());
-}
-
 } // namespace
+
+std::optional<std::string> ProfileName(const ElementRecord& e) {
+    const auto at = host::records::FieldIndex(e.op, "profile");
+    if (at && e.args.is_array() && e.args.size() > *at && e.args[*at].is_string()) return e.args[*at].get<std::string>();
+    return std::nullopt;
+}
 
 nlohmann::json Dump(Document& doc, std::optional<host::ElementId> object) {
     if (object && !doc.IsMacro(*object))
@@ -73,7 +72,7 @@ nlohmann::json Dump(Document& doc, std::optional<host::ElementId> object) {
                             {"op", e.op},
                             {"args", e.args},
                             {"changes", e.changes}});
-        CollectProfiles(e, profileNames);
+        if (auto name = ProfileName(e)) profileNames.insert(std::move(*name));
     }
     out["elements"] = elements;
     // Elements of no staircase are damage (or a staircase removed under them): shown, so they can be found.

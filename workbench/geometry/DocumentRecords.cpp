@@ -1,9 +1,8 @@
 // Reading element records from the document's tables, element by element through the reader the dump's uses.
 #include "workbench/geometry/DocumentRecords.h"
 
-#include "component/host/ElementFields.h"
-
 #include "workbench/document/Document.h"
+#include "workbench/document/Dump.h"
 
 #include <set>
 #include <string>
@@ -13,13 +12,6 @@ namespace wb::geometry {
 namespace {
 
 Vec3 ToVec(const host::Point& p) { return {p[0], p[1], p[2]}; }
-
-// The profile an element's creation names, if its operation has one.
-std::optional<std::string> ProfileNamed(const wb::ElementRecord& e) {
-    const auto at = host::records::FieldIndex(e.op, "profile");
-    if (at && e.args.is_array() && e.args.size() > *at && e.args[*at].is_string()) return e.args[*at].get<std::string>();
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -41,7 +33,7 @@ ModelRecords ReadModelRecords(Document& doc, std::optional<host::ElementId> stai
     std::set<std::string> profileNames;
     for (const wb::ElementRecord& e : doc.Elements(staircase)) {
         reader.Read(e.id, e.macro, e.op, e.args, e.changes);
-        if (auto name = ProfileNamed(e)) profileNames.insert(std::move(*name));
+        if (auto name = ProfileName(e)) profileNames.insert(std::move(*name));
     }
     for (const auto& name : profileNames)
         if (const auto p = doc.FindProfile(name)) out.profiles[name] = {p->kind, ToVec(p->boxMin), ToVec(p->boxMax)};
