@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -232,7 +233,6 @@ void MainWindow::RefreshModel() {
     if (!document_.IsOpen()) {
         scene_->Clear();
         records_ = {};
-        params_.clear();
         lines_.clear();
         tree_->Fill(tr("(no document)"), {});
         properties_->ShowNothing();
@@ -260,8 +260,6 @@ void MainWindow::RefreshModel() {
     }
     scene_->ShowUserAxes(ux, uy, view_->GridStep() * 4);
 
-    params_.clear();
-    for (const auto& m : records_.macros) params_[m.id] = m.texts;
     lines_.clear();
     std::vector<TreeStaircase> staircases;
     for (const auto& s : commands::List(document_.Ref()).staircases) {
@@ -309,9 +307,10 @@ void MainWindow::SelectStaircase(int staircase) {
     selectedStaircase_ = staircase;
     HighlightStaircase(staircase);
     tree_->ShowStaircase(staircase);
-    const auto p = params_.find(staircase);
+    const auto m = std::find_if(records_.macros.begin(), records_.macros.end(),
+                                [&](const geometry::MacroRecord& r) { return r.id == staircase; });
     properties_->ShowStaircase(staircase, lines_.count(staircase) ? lines_[staircase] : QString(),
-                               p == params_.end() ? std::map<int, std::string>{} : p->second);
+                               m == records_.macros.end() ? std::map<int, std::string>{} : m->texts);
     RefreshActions();
 }
 

@@ -85,7 +85,6 @@ private:
     std::shared_ptr<const Catalogs> catalogs_;
     std::unique_ptr<scene::ModelScene> scene_;
     geometry::ModelRecords records_;
-    std::map<int, std::map<int, std::string>> params_;  // stored parameters by staircase
     std::map<int, QString> lines_;                      // helko list lines by staircase
     int selectedStaircase_ = 0;
     std::optional<int> selectedElement_;
