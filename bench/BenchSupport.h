@@ -1,18 +1,23 @@
-// What every benchmark needs before it runs: one offscreen application and a private folder.
+// What every benchmark needs before it runs: one application, a private folder, staircases made by the component.
 #pragma once
+
+#include "workbench/commands/Commands.h"
 
 #include <QApplication>
 
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace helko::bench {
 
-inline void EnsureApplication() {
+// Offscreen unless told otherwise; the window's benchmarks draw with OpenGL, so they take the X platform.
+inline void EnsureApplication(bool window = false) {
     if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_QPA_PLATFORM", window ? "xcb" : "offscreen", window ? 1 : 0);
     static int argc = 1;
     static char name[] = "helko_bench";
     static char* argv[] = {name, nullptr};
@@ -27,6 +32,21 @@ inline std::filesystem::path TempDir(const std::string& tag = "run") {
     auto dir = std::filesystem::temp_directory_path() / ("helko-bench-" + tag + "-" + std::to_string(rd()));
     std::filesystem::create_directories(dir / "config");
     return dir;
+}
+
+// `count` staircases from 0 to 3000 mm created through the commands service, side by side 4 m apart,
+// `perRow` to a row, each with the dialog entries given.
+inline void CreateStaircases(const wb::commands::DocumentRef& doc, int count, int perRow,
+                             const std::vector<std::string>& assignments) {
+    for (int i = 0; i < count; ++i) {
+        wb::commands::CreateOptions o;
+        o.document = doc;
+        const double x = 4000.0 * (i % perRow), y = 4000.0 * (i / perRow);
+        o.points = {{x, y, 0.0}, {x, y, 3000.0}};
+        o.dialog.assignments = assignments;
+        if (wb::commands::Create(o).outcome != wb::commands::Outcome::Done)
+            throw std::runtime_error("creating the staircase failed");
+    }
 }
 
 } // namespace helko::bench

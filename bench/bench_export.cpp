@@ -35,15 +35,7 @@ const nlohmann::json& Staircases(int count) {
     const auto dir = TempDir("export");
     setenv("HELKO_CONFIG_DIR", (dir / "config").c_str(), 1);
     wb::commands::DocumentRef doc{dir / "bench.helko", nullptr};
-    for (int i = 0; i < count; ++i) {
-        wb::commands::CreateOptions o;
-        o.document = doc;
-        const double x = 4000.0 * (i % 20), y = 4000.0 * (i / 20);
-        o.points = {{x, y, 0.0}, {x, y, 3000.0}};
-        o.dialog.assignments = kRunShSections;
-        const auto r = wb::commands::Create(o);
-        if (r.outcome != wb::commands::Outcome::Done) throw std::runtime_error("creating the staircase failed");
-    }
+    helko::bench::CreateStaircases(doc, count, 20, kRunShSections);
     auto dump = wb::commands::Dump(doc, std::nullopt);
     std::filesystem::remove_all(dir);
     return made[count] = std::move(dump.model);

@@ -26,17 +26,6 @@ namespace {
 using helko::bench::TempDir;
 using wb::studio::MainWindow;
 
-void EnsureWindowApplication() {
-    if (QCoreApplication::instance()) return;
-    // The view needs OpenGL: the X platform (under Xvfb on a machine without a screen), never offscreen.
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    static int argc = 1;
-    static char name[] = "helko_studio_bench";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);  // never destroyed, as in the other benchmarks
-    (void)app;
-}
-
 // A document of `count` default staircases side by side, made once through the commands service.
 const std::filesystem::path& DocumentOf(int count) {
     static std::map<int, std::filesystem::path> made;
@@ -44,15 +33,7 @@ const std::filesystem::path& DocumentOf(int count) {
     const auto dir = TempDir("studio");
     setenv("HELKO_CONFIG_DIR", (dir / "config").c_str(), 1);
     wb::commands::DocumentRef doc{dir / "bench.helko", nullptr};
-    for (int i = 0; i < count; ++i) {
-        wb::commands::CreateOptions o;
-        o.document = doc;
-        const double x = 4000.0 * (i % 10), y = 4000.0 * (i / 10);
-        o.points = {{x, y, 0.0}, {x, y, 3000.0}};
-        o.dialog.assignments = {"chkGenRailing=1"};
-        if (wb::commands::Create(o).outcome != wb::commands::Outcome::Done)
-            throw std::runtime_error("creating the staircase failed");
-    }
+    helko::bench::CreateStaircases(doc, count, 10, {"chkGenRailing=1"});
     return made[count] = doc.file;
 }
 
@@ -77,7 +58,7 @@ void Drawn(MainWindow& w) {
 }
 
 void BM_OpenStaircasesShown(benchmark::State& state) {
-    EnsureWindowApplication();
+    helko::bench::EnsureApplication(true);
     const auto& doc = DocumentOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
@@ -97,7 +78,7 @@ void BM_OpenStaircasesShown(benchmark::State& state) {
 }
 
 void BM_RegeneratedStaircaseShown(benchmark::State& state) {
-    EnsureWindowApplication();
+    helko::bench::EnsureApplication(true);
     auto w = ShownWindow();
     if (!w->OpenDocument(DocumentOf(static_cast<int>(state.range(0)))).isEmpty())
         throw std::runtime_error("the document did not open");
@@ -114,7 +95,7 @@ void BM_RegeneratedStaircaseShown(benchmark::State& state) {
 }
 
 void BM_ClickSelects(benchmark::State& state) {
-    EnsureWindowApplication();
+    helko::bench::EnsureApplication(true);
     auto w = ShownWindow();
     if (!w->OpenDocument(DocumentOf(static_cast<int>(state.range(0)))).isEmpty())
         throw std::runtime_error("the document did not open");
