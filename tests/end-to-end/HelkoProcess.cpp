@@ -26,6 +26,41 @@ Workspace::~Workspace() {
     std::filesystem::remove_all(dir, ec);
 }
 
+namespace {
+std::vector<std::string> Arguments(const std::vector<std::string>& args) {
+    std::vector<std::string> all{HELKO_BIN};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+// The test's environment; a variable given here replaces the inherited one (the program would read the first of two).
+std::vector<std::string> Environment(const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> all;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const auto name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const auto& extra : extraEnv) replaced = replaced || extra.rfind(name, 0) == 0;
+        if (!replaced) all.push_back(entry);
+    }
+    all.insert(all.end(), extraEnv.begin(), extraEnv.end());
+    return all;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (auto& t : texts) out.push_back(t.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+int ExitCode(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+} // namespace
+
 Result RunHelko(const std::vector<std::string>& args, const std::string& input, const std::vector<std::string>& extraEnv) {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
@@ -36,27 +71,9 @@ Result RunHelko(const std::vector<std::string>& args, const std::string& input, 
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
 
-    std::vector<std::string> argStore{HELKO_BIN};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // A variable given here replaces the inherited one: the program would read the first of two.
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        const auto name = entry.substr(0, entry.find('=') + 1);
-        bool replaced = false;
-        for (const auto& extra : extraEnv) replaced = replaced || extra.rfind(name, 0) == 0;
-        if (!replaced) envStore.push_back(entry);
-    }
-    envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
+    std::vector<std::string> argStore = Arguments(args), envStore = Environment(extraEnv);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, HELKO_BIN, &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, HELKO_BIN, &actions, nullptr, Pointers(argStore).data(), Pointers(envStore).data());
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -83,9 +100,34 @@ Result RunHelko(const std::vector<std::string>& args, const std::string& input, 
             }
         }
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.code = ExitCode(pid);
+    return r;
+}
+
+Result RunHelkoOnTerminal(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("no pseudo-terminal");
+    const std::string terminal = ptsname(master);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    std::vector<std::string> argStore = Arguments(args), envStore = Environment(extraEnv);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, HELKO_BIN, &actions, nullptr, Pointers(argStore).data(), Pointers(envStore).data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        close(master);
+        throw std::runtime_error("cannot start helko");
+    }
+    Result r;
+    char buf[4096];
+    // Reading ends when the program's side of the terminal is closed (EIO).
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<std::size_t>(n));
+    close(master);
+    r.code = ExitCode(pid);
     return r;
 }
 

@@ -16,6 +16,10 @@ struct Result {
 Result RunHelko(const std::vector<std::string>& args, const std::string& input = {},
                 const std::vector<std::string>& extraEnv = {});
 
+// The same with all three streams on a terminal of its own, as a person at a console runs it; what it wrote to
+// either stream is in `out`, with the terminal's line ends.
+Result RunHelkoOnTerminal(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
+
 // A private folder for one test's documents and settings.
 class Workspace {
 public:

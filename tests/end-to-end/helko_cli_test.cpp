@@ -145,5 +145,26 @@ TEST_F(HelkoCli, ExportWritesEachFormatAndRefusesUnknownOnes) {
     EXPECT_FALSE(std::filesystem::exists(ws.Path("x.dwg")));
 }
 
+TEST_F(HelkoCli, LongCommandsShowProgressOnATerminalOnly) {
+    const auto doc = ws.Path("p.helko");
+    ASSERT_EQ(Run({"create", doc, "--lower", "0,0,0", "--upper", "0,0,3000", "--set", "chkGenRailing=1"}).code, 0);
+    const auto stl = ws.Path("p.stl");
+    const auto shown = RunHelkoOnTerminal({"export", doc, "--format", "stl", "--out", stl}, env());
+    ASSERT_EQ(shown.code, 0) << shown.out;
+    for (const char* stage : {"\rbuilding parts (1 of ", "\rfitting ends (1 of ", "\rholing for bolts (1 of ",
+                              "\rbuilding welds (1 of ", "\rwriting STL (1 of 1)", "wrote " })
+        EXPECT_NE(shown.out.find(stage), std::string::npos) << stage << " in " << shown.out;
+    const auto updated = RunHelkoOnTerminal({"update", doc, "--all"}, env());
+    ASSERT_EQ(updated.code, 0) << updated.out;
+    EXPECT_NE(updated.out.find("\rupdating staircase "), std::string::npos) << updated.out;
+    EXPECT_NE(updated.out.find("updated 1 of 1 staircases"), std::string::npos) << updated.out;
+
+    // Into a file or a pipe, only what was done.
+    const auto piped = Run({"export", doc, "--format", "stl", "--out", stl});
+    ASSERT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.out, "wrote " + stl + "\n");
+}
+
 } // namespace
 } // namespace helko::e2e

@@ -26,11 +26,14 @@ commands::Feedback TerminalFeedback(bool showProgress) {
         }
     };
     if (showProgress && isatty(STDERR_FILENO)) {
-        feedback.progress = [progressOpen](std::size_t done, std::size_t total, const std::string& what) {
-            if (done < total)
-                std::cerr << "\rupdating " << what << " (" << done + 1 << " of " << total << ")" << std::flush;
-            else
-                std::cerr << '\r' << std::string(72, ' ') << '\r' << std::flush;
+        auto width = std::make_shared<std::size_t>(0);
+        feedback.progress = [progressOpen, width](std::size_t done, std::size_t total, const std::string& what) {
+            const std::string line =
+                done < total ? what + " (" + std::to_string(done + 1) + " of " + std::to_string(total) + ")" : "";
+            // Blank what is left of a longer line before it, then leave the cursor at the end of this one.
+            const std::size_t blank = *width > line.size() ? *width - line.size() : 0;
+            std::cerr << '\r' << line << std::string(blank, ' ') << std::string(blank, '\b') << std::flush;
+            *width = line.size();
             *progressOpen = done < total;
         };
     }

@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
         }
         if (*cmdExport) {
             exportOpts.document.file = exportDoc;
-            return finish(cmd::Export(exportOpts, feedback));
+            return finish(cmd::Export(exportOpts, app::TerminalFeedback(true)));
         }
 #ifdef HELKO_HAVE_STUDIO
         if (*cmdGui) return wb::studio::RunStudio(guiOpts, std::cerr);

@@ -51,7 +51,10 @@ ExportResult Export(const ExportOptions& o, const Feedback& feedback) {
             return;
         }
         const auto catalogs = Catalogs::Load(Catalogs::DefaultDataDir());
-        ExportModel(std::move(records), *catalogs, *format, output.stream(), messages);
+        ExportModel(std::move(records), *catalogs, *format, output.stream(), messages,
+                    [&reporter](std::size_t done, std::size_t total, const std::string& what) {
+                        reporter.Progress(done, total, what);
+                    });
         output.Commit();
         result.written = o.out;
         result.skipped = CountSkipped(messages.str(), reporter);

@@ -60,7 +60,7 @@ UpdateResult Update(const UpdateOptions& o, const Feedback& feedback) {
         };
         HostRunner runner(session);
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            reporter.Progress(i, ids.size(), "staircase " + std::to_string(ids[i]));
+            reporter.Progress(i, ids.size(), "updating staircase " + std::to_string(ids[i]));
             // The host's look before it hands a staircase over: one it cannot be rebuilt from stays as it is.
             const auto check = CheckStaircase(*document, ids[i]);
             if (check.refusal) {

@@ -41,10 +41,13 @@ std::string_view ExportExtension(ExportFormat format) {
 }
 
 void ExportModel(geometry::ModelRecords records, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
-                 std::ostream& messages) {
+                 std::ostream& messages, const geometry::BuildProgress& progress) {
     using namespace geometry;
     try {
-        const ModelSolids model = BuildModelSolids(std::move(records), catalogs, messages);
+        const ModelSolids model = BuildModelSolids(std::move(records), catalogs, messages, progress);
+        std::string writing = "writing ";
+        for (const char c : ExportExtension(format)) writing += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (progress) progress(0, 1, writing);
         switch (format) {
         case ExportFormat::Step: WriteStep(model, out); break;
         case ExportFormat::Glb: WriteGlb(model, out); break;
@@ -54,6 +57,7 @@ void ExportModel(geometry::ModelRecords records, const Catalogs& catalogs, Expor
         case ExportFormat::Ifc: WriteIfc(model, catalogs, out, messages); break;
         case ExportFormat::Csv: WriteBom(model, catalogs, out, messages); break;
         }
+        if (progress) progress(1, 1, {});
     } catch (const Standard_Failure& ex) {
         throw std::runtime_error(std::string("export failed: ") + ex.GetMessageString());
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
+#include "workbench/geometry/BuildProgress.h"
 #include "workbench/geometry/ModelRecords.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,8 +23,9 @@ std::string_view ExportExtension(ExportFormat format);
 // Writes the model of the records in the format (geometry::ReadModelRecords reads them from the document, for all
 // staircases or one). Elements whose record cannot be exported are named on `messages` and left out; the rest is
 // still written. Throws std::runtime_error only when nothing can be written at all (the format's writer fails).
+// `progress` hears the building stages, then the writing, and last done == total with no name: the export is over.
 void ExportModel(geometry::ModelRecords records, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
-                 std::ostream& messages);
+                 std::ostream& messages, const geometry::BuildProgress& progress = {});
 
 // The same for a dump written elsewhere (a file, another program): its records are read first, malformed ones
 // named on `messages`. Also throws when the dump has no element list.

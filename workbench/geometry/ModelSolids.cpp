@@ -124,7 +124,8 @@ ModelSolids BuildModelSolids(const nlohmann::json& dump, const Catalogs& catalog
     return BuildModelSolids(ReadModelRecords(dump, messages), catalogs, messages);
 }
 
-ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std::ostream& messages) {
+ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std::ostream& messages,
+                             const BuildProgress& progress) {
     std::map<int, BuiltElement> built;
     ShapeCache shapes;
     const BuildContext ctx{records, catalogs, built, &shapes};
@@ -147,41 +148,62 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
             if (which(elements[i]) && slot[i]) built[elements[i].id] = *slot[i];
     };
 
+    const auto count = [&](auto&& which) {
+        return static_cast<std::size_t>(std::count_if(elements.begin(), elements.end(), which));
+    };
+
     // Parts.
-    ParallelFor(n, [&](std::size_t i) {
-        if (!IsJoint(elements[i])) buildInto(i);
-    });
+    {
+        StageProgress stage(progress, "building parts", count([](const ElementRecord& e) { return !IsJoint(e); }));
+        ParallelFor(n, [&](std::size_t i) {
+            if (IsJoint(elements[i])) return;
+            buildInto(i);
+            stage.Finished();
+        });
+    }
     collect([](const ElementRecord& e) { return !IsJoint(e); });
 
     // Fits run on the untrimmed partners, so the order of the records does not change the result.
     {
         const std::map<int, BuiltElement> untrimmed = built;
         std::vector<std::optional<BuiltElement>> fitted(n);
+        const auto isFitted = [&](const ElementRecord& e) { return !e.fits.empty() && untrimmed.count(e.id) > 0; };
+        StageProgress stage(progress, "fitting ends", count(isFitted));
         ParallelFor(n, [&](std::size_t i) {
             const ElementRecord& e = elements[i];
-            const auto it = untrimmed.find(e.id);
-            if (it == untrimmed.end() || e.fits.empty()) return;
-            fitted[i] = FitMember(e, it->second, untrimmed, ctx, reports[i]);
+            if (!isFitted(e)) return;
+            fitted[i] = FitMember(e, untrimmed.at(e.id), untrimmed, ctx, reports[i]);
+            stage.Finished();
         });
         for (std::size_t i = 0; i < n; ++i)
             if (fitted[i]) built[elements[i].id] = std::move(*fitted[i]);
     }
 
     // Bolts one group after another: each holes the parts it clamps.
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto* r = std::get_if<BoltsRecord>(&elements[i].data);
-        if (!r) continue;
-        Guard(elements[i].id, "skipped", reports[i], [&] {
-            const BoltLayout layout = ClampBolts(*r, ctx);
-            CutBoltHoles(layout, built, ctx.shapes);
-            built[elements[i].id] = BuildBolts(elements[i], layout, ctx);
-        });
+    {
+        StageProgress stage(progress, "holing for bolts",
+                            count([](const ElementRecord& e) { return std::holds_alternative<BoltsRecord>(e.data); }));
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto* r = std::get_if<BoltsRecord>(&elements[i].data);
+            if (!r) continue;
+            Guard(elements[i].id, "skipped", reports[i], [&] {
+                const BoltLayout layout = ClampBolts(*r, ctx);
+                CutBoltHoles(layout, built, ctx.shapes);
+                built[elements[i].id] = BuildBolts(elements[i], layout, ctx);
+            });
+            stage.Finished();
+        }
     }
 
     // Welds against the finished parts.
-    ParallelFor(n, [&](std::size_t i) {
-        if (IsWeld(elements[i])) buildInto(i);
-    });
+    {
+        StageProgress stage(progress, "building welds", count(IsWeld));
+        ParallelFor(n, [&](std::size_t i) {
+            if (!IsWeld(elements[i])) return;
+            buildInto(i);
+            stage.Finished();
+        });
+    }
     collect(IsWeld);
     reports.FlushTo(messages);
 

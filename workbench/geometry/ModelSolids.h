@@ -2,6 +2,7 @@
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
+#include "workbench/geometry/BuildProgress.h"
 #include "workbench/geometry/ModelRecords.h"
 #include "workbench/geometry/SolidBuilders.h"
 
@@ -35,7 +36,9 @@ struct ModelSolids {
     const ElementRecord& RecordOf(const ElementSolid& s) const { return records.elements[s.record]; }
 };
 
-ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std::ostream& messages);
+// `progress` hears the stages (parts, fitted ends, bolts, welds) and how far each has come.
+ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std::ostream& messages,
+                             const BuildProgress& progress = {});
 ModelSolids BuildModelSolids(const nlohmann::json& dump, const Catalogs& catalogs, std::ostream& messages);
 
 } // namespace wb::geometry

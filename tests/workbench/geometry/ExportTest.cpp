@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -122,6 +123,40 @@ TEST_F(ExportTest, StepIsAp214WithNamesAndColoursAndLeavesStandardOutputAlone) {
     EXPECT_NE(step.find("AUTOMOTIVE_DESIGN"), std::string::npos);  // AP214
     EXPECT_NE(step.find("'handrail " + std::to_string(FirstOf(dump, "CreateHelixMember")) + "'"), std::string::npos);
     EXPECT_NE(step.find("COLOUR_RGB"), std::string::npos);
+}
+
+TEST_F(ExportTest, ProgressTellsEachStageOnTheCallersThreadAndEndsWithTheExport) {
+    struct Heard {
+        std::size_t done, total;
+        std::string what;
+    };
+    std::vector<Heard> heard;
+    bool otherThread = false;
+    const auto caller = std::this_thread::get_id();
+    std::ostringstream out;
+    wb::ExportModel(wb::geometry::ReadModelRecords(Generated("default"), messages), catalogs, ExportFormat::Stl, out,
+                    messages, [&](std::size_t done, std::size_t total, const std::string& what) {
+                        otherThread = otherThread || std::this_thread::get_id() != caller;
+                        heard.push_back({done, total, what});
+                    });
+    EXPECT_FALSE(otherThread);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().done, heard.back().total);  // the export is over
+    EXPECT_EQ(heard.back().what, "");
+    std::vector<std::string> stages;
+    for (std::size_t i = 0; i + 1 < heard.size(); ++i) {
+        const auto& h = heard[i];
+        EXPECT_LT(h.done, h.total) << h.what;
+        if (stages.empty() || stages.back() != h.what) {
+            EXPECT_EQ(h.done, 0u) << h.what;  // each stage starts from its first item
+            stages.push_back(h.what);
+        } else {
+            EXPECT_GT(h.done, heard[i - 1].done) << h.what;
+        }
+    }
+    const std::vector<std::string> expected{"building parts", "fitting ends", "holing for bolts", "building welds",
+                                            "writing STL"};
+    EXPECT_EQ(stages, expected);
 }
 
 TEST_F(ExportTest, GlbHasANodePerElementNamedByKindAndId) {
