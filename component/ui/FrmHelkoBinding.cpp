@@ -152,6 +152,10 @@ void FrmHelkoDialog::BindControls(bool metric) {
         }
     }
     SetType(&H::ctPostsNumSteps, host::vtWholeNumber);
+    SetType(&H::ctPostsNumStepsFirst, host::vtWholeNumber);
+    // Counted in steps: 0 has its meaning for both, a negative count none.
+    Min(&H::ctPostsNumSteps, 0, true);
+    Min(&H::ctPostsNumStepsFirst, 0, true);
     Min(&H::ctRailingHeight, 0, false);
     // A railing is something to hold on to: beyond 3 m it is a wall, and an absurd height would be remembered.
     Max(&H::ctRailingHeight, metric ? 3000 : 120, true);

@@ -101,7 +101,7 @@ TEST_F(HelkoCheck, ChecksThatCannotRunExitTwoWithOneLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.label << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.label << ": " << r.err;
     }
-    EXPECT_NE(Run({"check", ws.Path("missing.helko")}).code, 0) << "argument errors exit as for the other commands";
+    EXPECT_EQ(Run({"check", ws.Path("missing.helko")}).code, 2) << "argument errors exit as for the other commands";
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(CommandsService, RefusalsAndFailuresMapToExitCodes) {
     EXPECT_EQ(cmd::Update({{doc, {}}, 4242, std::nullopt}).outcome, cmd::Outcome::Refused);
     EXPECT_EQ(Run({"update", doc, "--object", "4242"}).code, 2);
     EXPECT_EQ(cmd::Update({{doc, {}}, std::nullopt, 7}).outcome, cmd::Outcome::Refused);
-    EXPECT_NE(Run({"update", doc, "--all", "--mode", "7"}).code, 0) << "only modes 0 and 1 exist";
+    EXPECT_EQ(Run({"update", doc, "--all", "--mode", "7"}).code, 2) << "only modes 0 and 1 exist";
     EXPECT_EQ(cmd::Delete({{doc, {}}, 4242}).outcome, cmd::Outcome::Refused);
     EXPECT_EQ(Run({"delete", doc, "--object", "4242"}).code, 2);
     const auto version = Run({"--version"});

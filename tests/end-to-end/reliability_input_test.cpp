@@ -68,6 +68,8 @@ TEST_F(Reliability, AbsurdValuesAreRefusedWithTheirRangeAndNeverRemembered) {
         {"negative plate length", "FrmRailing.txtPlateLength=-5", "txtPlateLength", "greater than 0"},
         {"offset beyond the model", "FrmRailing.txtUpperPointOffset=-1e300", "txtUpperPointOffset", "1000000"},
         {"tube extension beyond the model", "txtConstTubeExt=1e154", "txtConstTubeExt", "1000000"},
+        {"posts every negative number of steps", "txtPostsNumSteps=-3", "txtPostsNumSteps", "below the minimum 0"},
+        {"first post at a negative step", "txtPostsNumStepsFirst=-1", "txtPostsNumStepsFirst", "below the minimum 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -83,6 +85,32 @@ TEST_F(Reliability, AbsurdValuesAreRefusedWithTheirRangeAndNeverRemembered) {
     Create(doc, {"--set", "chkGenRailing=1"});
     const auto d = Dump(doc);
     EXPECT_EQ(d["macros"].back()["params"].value("55", ""), "1100");
+}
+
+TEST_F(Reliability, AHugeTypedValueIsEchoedCutToOneReadableLine) {
+    const auto doc = ws.Path("huge.helko");
+    ASSERT_EQ(Run({"new", doc}).code, 0);
+    const std::string huge(100000, '7');  // an argument may hold 128 KiB
+    const struct {
+        const char* label;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"point", {"--lower", huge, "--upper", "0,0,3000"}},
+        {"control name", {"--lower", "0,0,0", "--upper", "0,0,3000", "--set", "txt" + huge + "=1"}},
+        {"list entry", {"--lower", "0,0,0", "--upper", "0,0,3000", "--set", "cboStepName=" + huge}},
+        {"number", {"--lower", "0,0,0", "--upper", "0,0,3000", "--set", "txtStepNumber=" + huge.substr(1) + "x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> args{"create", doc};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = Run(args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_LT(r.code, 128);
+        EXPECT_EQ(Lines(r.err), 1) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 300u) << r.err.substr(0, 300);
+        EXPECT_NE(r.err.find("(100000 characters)"), std::string::npos) << r.err.substr(0, 300);
+    }
 }
 
 TEST_F(Reliability, PointsBeyondTheModelAreRefusedBeforeAnythingIsBuilt) {
@@ -127,7 +155,7 @@ TEST_F(Reliability, CreateRefusesWhenTheCataloguesCannotSupplyAStaircase) {
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("profiles.json"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("circular hollow section"), std::string::npos) << r.err;
-    if (fs::exists(doc)) EXPECT_TRUE(Dump(doc)["macros"].empty());
+    if (fs::exists(doc)) { EXPECT_TRUE(Dump(doc)["macros"].empty()); }
 }
 
 } // namespace

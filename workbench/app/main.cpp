@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end well; any other mistake on the command line is a refusal like the rest.
+        return cli.exit(e) == 0 ? 0 : 2;
     }
 
     auto feedback = app::TerminalFeedback(false);

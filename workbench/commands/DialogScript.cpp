@@ -1,5 +1,6 @@
 // The dialog script's words: NAME=VALUE assignments of --set.
 #include "workbench/commands/DialogScript.h"
+#include "workbench/common/EchoText.h"
 
 #include <stdexcept>
 
@@ -8,7 +9,7 @@ namespace wb {
 ControlAssignment ParseAssignment(const std::string& text) {
     const auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
-        throw std::invalid_argument("--set '" + text + "' is not NAME=VALUE");
+        throw std::invalid_argument("--set " + Echo(text) + " is not NAME=VALUE");
     ControlAssignment a;
     std::string name = text.substr(0, eq);
     a.value = text.substr(eq + 1);
@@ -21,8 +22,8 @@ ControlAssignment ParseAssignment(const std::string& text) {
         a.control = name;
     }
     if (a.form != "FrmHelko" && a.form != "FrmRailing")
-        throw std::invalid_argument("--set '" + text + "': unknown form '" + a.form + "' (FrmHelko or FrmRailing)");
-    if (a.control.empty()) throw std::invalid_argument("--set '" + text + "' names no control");
+        throw std::invalid_argument("--set " + Echo(text) + ": unknown form " + Echo(a.form) + " (FrmHelko or FrmRailing)");
+    if (a.control.empty()) throw std::invalid_argument("--set " + Echo(text) + " names no control");
     return a;
 }
 

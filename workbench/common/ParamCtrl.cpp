@@ -1,6 +1,8 @@
 // One parameter: value conversions, rounding, checks against type and limits, and the exchange with its control.
 #include "workbench/common/ParamCtrl.h"
 
+#include "workbench/common/EchoText.h"
+
 #include "workbench/common/ControlAccess.h"
 #include "workbench/common/NumberText.h"
 #include "workbench/catalogs/ModelRange.h"
@@ -44,14 +46,7 @@ double NumberOf(const Variant& v) {
 
 bool IsWhole(double n) { return n == std::trunc(n); }
 
-// A value echoed in a message is cut to what a person reads on one line.
-std::string Quoted(const std::string& s) {
-    constexpr std::size_t kShown = 60;
-    if (s.size() <= kShown) return "\"" + s + "\"";
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-    return "\"" + s.substr(0, cut) + "...\" (" + std::to_string(s.size()) + " characters)";
-}
+std::string Quoted(const std::string& s) { return Echo(s, '"'); }
 
 } // namespace
 

@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+#include "workbench/common/EchoText.h"
+
 namespace wb {
 
 struct DialogScript::Timer {
@@ -66,13 +68,13 @@ void DialogScript::Tick() {
 
 void DialogScript::Type(QWidget* form, const std::string& control, const std::string& value) {
     auto* w = form->findChild<QWidget*>(QString::fromStdString(control));
-    if (!w) throw std::runtime_error("unknown control '" + control + "'");
+    if (!w) throw std::runtime_error("unknown control " + Echo(control));
     const auto v = QString::fromStdString(value);
-    if (!w->isEnabled()) throw std::runtime_error("control '" + control + "' is switched off and takes no value");
+    if (!w->isEnabled()) throw std::runtime_error("control " + Echo(control) + " is switched off and takes no value");
     // A locked control shows a derived value; the dialog keeps it, a user cannot type there.
-    if (w->property("Locked").toBool()) throw std::runtime_error("control '" + control + "' is read only");
+    if (w->property("Locked").toBool()) throw std::runtime_error("control " + Echo(control) + " is read only");
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (edit->isReadOnly()) throw std::runtime_error("control '" + control + "' is read only");
+        if (edit->isReadOnly()) throw std::runtime_error("control " + Echo(control) + " is read only");
         edit->setFocus();
         edit->selectAll();
         edit->insert(v);  // emits textEdited and textChanged, as typing does
@@ -92,26 +94,26 @@ void DialogScript::Type(QWidget* form, const std::string& control, const std::st
             return;
         }
         const int index = combo->findText(v);
-        if (index < 0) throw std::runtime_error("list '" + control + "' has no entry '" + value + "'");
+        if (index < 0) throw std::runtime_error("list " + Echo(control) + " has no entry " + Echo(value));
         combo->setCurrentIndex(index);
         emit combo->activated(index);
         return;
     }
     if (auto* box = qobject_cast<QCheckBox*>(w)) {
-        if (value != "1" && value != "0") throw std::runtime_error("check box '" + control + "' takes 1 or 0");
+        if (value != "1" && value != "0") throw std::runtime_error("check box " + Echo(control) + " takes 1 or 0");
         if (box->isChecked() != (value == "1")) box->click();
         return;
     }
     if (auto* option = qobject_cast<QRadioButton*>(w)) {
-        if (value != "1" && value != "0") throw std::runtime_error("option button '" + control + "' takes 1 or 0");
+        if (value != "1" && value != "0") throw std::runtime_error("option button " + Echo(control) + " takes 1 or 0");
         if (value == "1") {
             if (!option->isChecked()) option->click();
         } else if (option->isChecked()) {
-            throw std::runtime_error("option button '" + control + "' is switched off by choosing another one");
+            throw std::runtime_error("option button " + Echo(control) + " is switched off by choosing another one");
         }
         return;
     }
-    throw std::runtime_error("control '" + control + "' takes no typed value");
+    throw std::runtime_error("control " + Echo(control) + " takes no typed value");
 }
 
 void DialogScript::Run(QWidget* helko) {
@@ -124,7 +126,7 @@ void DialogScript::Run(QWidget* helko) {
     try {
         for (const auto& a : assignments_) {
             QWidget* form = a.form == "FrmHelko" ? helko : FindForm(a.form);
-            if (!form) throw std::runtime_error("form '" + a.form + "' is not loaded");
+            if (!form) throw std::runtime_error("form " + Echo(a.form) + " is not loaded");
             Type(form, a.control, a.value);
             AnswerMessageBoxes();
         }
