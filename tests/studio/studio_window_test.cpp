@@ -7,16 +7,21 @@
 #include "workbench/studio/PropertiesPanel.h"
 #include "workbench/studio/Studio.h"
 #include "workbench/document/Dump.h"
+#include "workbench/faults/FaultPlan.h"
+#include "workbench/geometry/ModelRecords.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <sstream>
+#include <tuple>
 
 namespace studio_test {
 namespace {
@@ -106,6 +111,19 @@ TEST_F(StudioTest, OpenShowsOneSolidPerElementAndTheStaircaseAsHelkoListsIt) {
     EXPECT_EQ(w.Scene().ElementOf(context->SelectedInteractive()), post);
     EXPECT_EQ(w.Properties()->Value("Kind"), "post");
     EXPECT_FALSE(w.Properties()->Value("Mass").isEmpty());
+
+    // A click near the top of the tube's axis snaps to it, though no vertex lies there.
+    std::ostringstream messages;
+    const auto records = wb::geometry::ReadModelRecords(dump, messages);
+    const auto tube = std::find_if(records.elements.begin(), records.elements.end(), [](const auto& e) {
+        return std::holds_alternative<wb::geometry::MemberRecord>(e.data);
+    });
+    ASSERT_NE(tube, records.elements.end());
+    const auto& axis = std::get<wb::geometry::MemberRecord>(tube->data);
+    const wb::geometry::Vec3 top = axis.start + axis.axis.normalized() * axis.length;
+    const auto picked = w.View()->PointAt(w.View()->PositionOf(gp_Pnt(top.x(), top.y(), top.z())) + QPoint(4, 3));
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_LT(picked->Distance(gp_Pnt(top.x(), top.y(), top.z())), 1e-6);
 }
 
 TEST_F(StudioTest, ScreenshotHasTheStaircaseInFrame) {
@@ -204,6 +222,77 @@ TEST_F(StudioTest, UndoRemovesACreatedStaircaseAndRedoBringsItBackIdentical) {
     EXPECT_EQ(wb::Dump(*w.Document().document()), created);  // ids included
     EXPECT_EQ(w.Scene().DisplayedCount(), shown);
     EXPECT_FALSE(w.Action("actionRedo")->isEnabled());
+}
+
+TEST_F(StudioTest, UpdateAllShowsItsProgressAndAFailedGenerationKeepsWhatIsShown) {
+    const auto doc = MakeStaircase("update.helko");
+    Helko({"create", doc, "--lower", "3000,0,0", "--upper", "3000,0,2800"});
+    auto& w = Show(doc);
+    const auto staircases = w.Scene().Staircases();
+    ASSERT_EQ(staircases.size(), 2u);
+    const auto shown = w.Scene().DisplayedCount();
+    const auto before = wb::Dump(*w.Document().document());
+
+    std::vector<std::tuple<int, int, QString, bool>> heard;  // done, total, what, bar visible
+    QObject::connect(&w.Document(), &StudioDocument::progress, &w, [&](int done, int total, const QString& what) {
+        heard.emplace_back(done, total, what, w.Progress()->isVisible());
+    });
+    w.Action("actionUpdateAll")->trigger();
+    ASSERT_EQ(heard.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(std::get<0>(heard[i]), i);
+        EXPECT_EQ(std::get<1>(heard[i]), 2);
+        EXPECT_EQ(std::get<2>(heard[i]), QString("updating staircase %1").arg(staircases[i]));
+    }
+    EXPECT_EQ(std::get<0>(heard[2]), 2);
+    EXPECT_FALSE(w.Progress()->isVisible());
+    const auto updated = wb::Dump(*w.Document().document());
+    EXPECT_EQ(updated["macros"], before["macros"]);  // unchanged staircases regenerate as they were
+    EXPECT_EQ(updated["elements"].size(), before["elements"].size());
+    EXPECT_EQ(w.Scene().DisplayedCount(), shown);
+
+    // A generation that fails leaves the document and the view as they were, and says so.
+    wb::FaultPlan::Instance().Load("ModelServer.CreateMember:*");
+    w.Action("actionUpdateAll")->trigger();
+    wb::FaultPlan::Instance().Clear();
+    EXPECT_TRUE(w.Line()->History().contains("Updated 0 staircase(s), 2 failed."));
+    EXPECT_EQ(wb::Dump(*w.Document().document()), updated);
+    EXPECT_EQ(w.Scene().DisplayedCount(), shown);
+}
+
+TEST_F(StudioTest, WhileTheWindowHoldsADocumentHelkoReadsItButChangesNothing) {
+    const auto doc = MakeStaircase("held.helko");
+    const auto listed = Helko({"list", doc}).out;
+    auto& w = Show(doc);
+    const auto before = wb::Dump(*w.Document().document());
+    const std::vector<std::string> config{"HELKO_CONFIG_DIR=" + (ws.dir / "config").string()};
+
+    const auto list = helko::e2e::RunHelko({"list", doc}, {}, config);
+    EXPECT_EQ(list.code, 0) << list.err;
+    EXPECT_EQ(list.out, listed);
+    const auto csv = helko::e2e::RunHelko({"export", doc, "--format", "csv", "--out", ws.Path("held.csv")}, {}, config);
+    EXPECT_EQ(csv.code, 0) << csv.err;
+    const auto update = helko::e2e::RunHelko({"update", doc, "--all"}, {}, config);
+    EXPECT_EQ(update.code, 2);
+    EXPECT_EQ(std::count(update.err.begin(), update.err.end(), '\n'), 1) << update.err;
+    EXPECT_NE(update.err.find(doc + ": in use by another program"), std::string::npos) << update.err;
+    // Nor does a second window take it.
+    StudioDocument second;
+    try {
+        second.Open(doc);
+        ADD_FAILURE() << "a second window opened the document";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("in use by another program"), std::string::npos) << e.what();
+    }
+
+    // The window still works on it, and readers see what it did.
+    w.SelectStaircase(w.Scene().Staircases().front());
+    w.Action("actionDelete")->trigger();
+    EXPECT_EQ(helko::e2e::RunHelko({"list", doc}, {}, config).out, "");
+    ASSERT_TRUE(w.Action("actionUndo")->isEnabled());
+    w.Action("actionUndo")->trigger();
+    EXPECT_EQ(wb::Dump(*w.Document().document()), before);  // the deleted staircase back, ids included
+    EXPECT_EQ(helko::e2e::RunHelko({"list", doc}, {}, config).out, listed);
 }
 
 TEST_F(StudioTest, ClosingWithAPromptOrTheDialogOpenEndsTheCommandAndKeepsTheDocument) {

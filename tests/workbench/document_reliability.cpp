@@ -85,6 +85,31 @@ TEST(DocumentAccess, ReadersShareAWriterIsAlone) {
     EXPECT_NO_THROW(wb::Document::Open(file));
 }
 
+TEST(DocumentAccess, AKeeperLetsReadersInAndKeepsWritersAndOtherKeepersOut) {
+    TempFolder tmp;
+    const auto file = tmp / "stair.helko";
+    wb::Document::Create(file, wb::UnitSystem::Metric, SmallCatalogs()).reset();
+    {
+        auto keeper = wb::Document::Open(file, wb::Document::Access::Keep);
+        const auto macro = keeper->CreateMacro("HELKO", "StrHelko#StrHelko", {0, 0, 0});
+        auto reader = wb::Document::Open(file, wb::Document::Access::Read);
+        ASSERT_EQ(reader->MacroObjects().size(), 1u) << "a reader sees what the keeper committed";
+        EXPECT_EQ(reader->MacroObjects().front().id, macro);
+        for (const auto access : {wb::Document::Access::Write, wb::Document::Access::Keep}) {
+            try {
+                wb::Document::Open(file, access);
+                ADD_FAILURE() << "a second writer was let in beside a keeper";
+            } catch (const wb::DocumentError& e) {
+                EXPECT_EQ(std::string(e.what()), file.string() + ": in use by another program; close it there and try again");
+            }
+        }
+        keeper->CreateMacro("HELKO", "StrHelko#StrHelko", {1000, 0, 0});
+        EXPECT_EQ(reader->MacroObjects().size(), 2u) << "and keeps seeing it while both are open";
+    }
+    auto writer = wb::Document::Open(file);
+    EXPECT_EQ(writer->MacroObjects().size(), 2u);
+}
+
 TEST(DocumentAccess, ARemovedWriteBitMakesTheDocumentReadOnly) {
     TempFolder tmp;
     const auto file = tmp / "stair.helko";

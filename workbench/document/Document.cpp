@@ -125,7 +125,9 @@ std::shared_ptr<Document> Document::Open(const fs::path& file, Access access) {
     if (!fs::is_regular_file(status)) throw DocumentError(name + ": not a document file");
     if (access == Access::Read) return OpenForReading(file);
     RefuseReadOnly(file);
-    auto lock = std::make_unique<DocumentLock>(file, DocumentLock::Kind::Exclusive, DocumentLock::kPatience);
+    const bool keeper = access == Access::Keep;
+    auto lock = std::make_unique<DocumentLock>(file, keeper ? DocumentLock::Kind::Keeper : DocumentLock::Kind::Exclusive,
+                                               DocumentLock::kPatience);
     {
         // The signature is checked on a read-only connection: nothing is written to a file that fails it.
         // A read-only look at a file in WAL mode leaves empty -wal and -shm files behind; they go again.
@@ -149,9 +151,9 @@ std::shared_ptr<Document> Document::Open(const fs::path& file, Access access) {
     auto db = std::make_unique<sql::Connection>(name, sql::Connection::Mode::ReadWrite);
     try {
         db->Execute("PRAGMA foreign_keys = ON");
-        // The writer has the document to itself (its lock above), so SQLite's own lock is held throughout too:
-        // no lock round trip per statement.
-        db->Execute("PRAGMA locking_mode = EXCLUSIVE");
+        // A writer has the document to itself (its lock above), so SQLite's own lock is held throughout too: no
+        // lock round trip per statement. A keeper leaves SQLite's locks to each transaction, so readers get in.
+        if (!keeper) db->Execute("PRAGMA locking_mode = EXCLUSIVE");
         db->Execute("PRAGMA journal_mode = WAL");
         db->Execute("PRAGMA synchronous = FULL");
     } catch (const DocumentError& e) {

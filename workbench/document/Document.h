@@ -38,8 +38,9 @@ public:
     static std::shared_ptr<Document> Create(const std::filesystem::path& file, UnitSystem units);
     // An existing document; a foreign, damaged or newer file throws DocumentError and is left as it was.
     // Readers share a document with other readers and work on read-only files; a writer waits until it has the
-    // document to itself. Either gives up with the "in use" line after DocumentLock::kPatience.
-    enum class Access { Read, Write };
+    // document to itself. Either gives up with the "in use" line after DocumentLock::kPatience. A keeper is a writer
+    // that holds the document for a long time (the window): readers may open it meanwhile, writers may not.
+    enum class Access { Read, Write, Keep };
     static std::shared_ptr<Document> Open(const std::filesystem::path& file, Access access = Access::Write);
     // For tests: a private in-memory document; without catalogs it has no profiles and no families.
     static std::shared_ptr<Document> CreateInMemory(UnitSystem units, std::shared_ptr<const Catalogs> catalogs = {});

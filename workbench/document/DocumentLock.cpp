@@ -30,6 +30,9 @@ HeldLocks& Held() {
     return locks;
 }
 
+// SQLite locks bytes from 1 GiB on; this one lies far above them and above any document.
+constexpr off_t kKeeperByte = off_t{1} << 50;
+
 [[noreturn]] void InUse(const std::filesystem::path& file) {
     throw DocumentError(file.string() + ": in use by another program; close it there and try again");
 }
@@ -38,8 +41,11 @@ HeldLocks& Held() {
 
 // flock locks are apart from the byte-range locks SQLite takes on the same file, so they never meet
 // SQLite's own; this descriptor is closed only after SQLite has closed the file (see Document's members).
+// A keeper holds the shared flock of a reader, which keeps writers out, and a lock on one byte far beyond the
+// bytes SQLite locks, which keeps other keepers out. That lock belongs to this open file (not to the process), so
+// SQLite opening and closing its own descriptors never drops it.
 DocumentLock::DocumentLock(const std::filesystem::path& file, Kind kind, std::chrono::milliseconds patience) {
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(file.c_str(), (kind == Kind::Keeper ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd_ < 0) throw DocumentError(file.string() + ": " + std::strerror(errno));
     struct stat st {};
     if (::fstat(fd_, &st) == 0) file_ = {static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino)};
@@ -53,7 +59,7 @@ DocumentLock::DocumentLock(const std::filesystem::path& file, Kind kind, std::ch
             InUse(file);
         }
     }
-    const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    const int operation = (kind == Kind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     const auto deadline = std::chrono::steady_clock::now() + patience;
     auto pause = std::chrono::milliseconds(5);
     while (::flock(fd_, operation) != 0) {
@@ -64,6 +70,18 @@ DocumentLock::DocumentLock(const std::filesystem::path& file, Kind kind, std::ch
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(100));
+    }
+    if (kind == Kind::Keeper) {
+        struct flock keeper {};
+        keeper.l_type = F_WRLCK;
+        keeper.l_whence = SEEK_SET;
+        keeper.l_start = kKeeperByte;
+        keeper.l_len = 1;
+        if (::fcntl(fd_, F_OFD_SETLK, &keeper) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            InUse(file);
+        }
     }
     auto& locks = Held();
     std::lock_guard guard(locks.mutex);

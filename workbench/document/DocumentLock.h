@@ -9,7 +9,9 @@ namespace wb {
 
 class DocumentLock {
 public:
-    enum class Kind { Shared, Exclusive };
+    // Shared: a reader. Exclusive: a writer alone with the file. Keeper: a writer that keeps the file open for a
+    // long time (the window) and lets readers in beside it, but no other writer and no other keeper.
+    enum class Kind { Shared, Exclusive, Keeper };
     // Waits up to `patience` for its turn; then throws DocumentError with the document's "in use" line.
     DocumentLock(const std::filesystem::path& file, Kind kind, std::chrono::milliseconds patience);
     ~DocumentLock();

@@ -24,7 +24,9 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QLayout>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -36,6 +38,20 @@
 namespace wb::studio {
 
 namespace {
+
+// Where a picked point snaps beside the vertices: both ends of every member's axis, each staircase's insertion
+// point and the origin.
+std::vector<gp_Pnt> AxisPoints(const geometry::ModelRecords& records) {
+    const auto point = [](const geometry::Vec3& v) { return gp_Pnt(v.x(), v.y(), v.z()); };
+    std::vector<gp_Pnt> out{gp_Pnt(0, 0, 0)};
+    for (const auto& m : records.macros) out.push_back(point(m.position));
+    for (const auto& e : records.elements)
+        if (const auto* member = std::get_if<geometry::MemberRecord>(&e.data)) {
+            out.push_back(point(member->start));
+            out.push_back(point(member->start + member->axis.normalized() * member->length));
+        }
+    return out;
+}
 
 QString PointText(const host::Point& p) { return QString("%1,%2,%3").arg(p[0]).arg(p[1]).arg(p[2]); }
 
@@ -94,6 +110,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         }
     });
     connect(&document_, &StudioDocument::message, this, &MainWindow::Report);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("commandProgress");
+    progress_->setMaximumWidth(320);
+    progress_->setTextVisible(true);
+    progress_->hide();
+    statusBar()->addPermanentWidget(progress_);
+    connect(&document_, &StudioDocument::progress, this, &MainWindow::ShowProgress);
     connect(&document_, &StudioDocument::undoStateChanged, this, &MainWindow::RefreshActions);
     connect(&document_, &StudioDocument::commandEnded, this, &MainWindow::RefreshActions);
     connect(view_, &ModelView::selectionChanged, this, &MainWindow::OnViewSelection);
@@ -219,6 +242,22 @@ void MainWindow::Report(const QString& line) {
     statusBar()->showMessage(line, 8000);
 }
 
+void MainWindow::ShowProgress(int done, int total, const QString& what) {
+    if (done >= total) {
+        progress_->hide();
+        statusBar()->clearMessage();
+        return;
+    }
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+    progress_->setFormat(QString("%1 (%2 of %3)").arg(what).arg(done + 1).arg(total));
+    statusBar()->showMessage(what);
+    // The command runs on this thread: lay out and paint now, without taking events that could start another one.
+    progress_->show();
+    if (statusBar()->layout()) statusBar()->layout()->activate();
+    statusBar()->repaint();
+}
+
 QString MainWindow::OpenDocument(const std::filesystem::path& file) {
     try {
         document_.Open(file);
@@ -259,6 +298,7 @@ void MainWindow::RefreshModel() {
     } catch (const std::exception&) {
     }
     scene_->ShowUserAxes(ux, uy, view_->GridStep() * 4);
+    view_->SetAxisPoints(AxisPoints(records_));
 
     lines_.clear();
     std::vector<TreeStaircase> staircases;
@@ -378,6 +418,7 @@ void MainWindow::RunUpdate(bool all) {
     if (!all && !selectedStaircase_) return;
     statusBar()->showMessage(all ? tr("Updating every staircase...") : tr("Updating staircase %1...").arg(selectedStaircase_));
     const auto result = document_.Update(all ? std::nullopt : std::optional<host::ElementId>(selectedStaircase_));
+    progress_->hide();
     Report(tr("Updated %1 staircase(s), %2 failed.").arg(result.updated.size()).arg(result.failed.size()));
 }
 
@@ -401,6 +442,7 @@ void MainWindow::RunExport() {
     const QString format = QFileInfo(file).suffix().toLower();
     const auto staircase = selectedStaircase_ ? std::optional<host::ElementId>(selectedStaircase_) : std::nullopt;
     const auto result = document_.Export(format.toStdString(), file.toStdString(), staircase);
+    progress_->hide();
     if (!result.ok() && result.written.empty()) QMessageBox::warning(this, tr("Export"), line_->History().section('\n', -1));
 }
 

@@ -15,6 +15,7 @@
 
 class QAction;
 class QMenu;
+class QProgressBar;
 
 namespace wb::studio {
 
@@ -38,6 +39,7 @@ public:
     ModelTree* Tree() const { return tree_; }
     PropertiesPanel* Properties() const { return properties_; }
     PointPrompter* Prompter() const { return prompter_; }
+    QProgressBar* Progress() const { return progress_; }
     scene::ModelScene& Scene() { return *scene_; }
     // An action by its object name ("actionCreate", "actionUndo", ...).
     QAction* Action(const QString& name) const;
@@ -74,6 +76,7 @@ private:
     void RememberRecent(const std::filesystem::path& file);
     void FillRecentMenu();
     void Report(const QString& line);
+    void ShowProgress(int done, int total, const QString& what);
 
     StudioDocument document_;
     ModelView* view_ = nullptr;
@@ -82,6 +85,7 @@ private:
     PropertiesPanel* properties_ = nullptr;
     PointPrompter* prompter_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QProgressBar* progress_ = nullptr;  // in the status bar while an update or an export runs
     std::shared_ptr<const Catalogs> catalogs_;
     std::unique_ptr<scene::ModelScene> scene_;
     geometry::ModelRecords records_;

@@ -212,27 +212,27 @@ std::optional<gp_Pnt> ModelView::OnPlane(const QPoint& position) const {
 }
 
 std::optional<gp_Pnt> ModelView::PointAt(const QPoint& position) const {
+    std::optional<gp_Pnt> best;
+    double bestDistance = kVertexSnapPixels;
+    const auto consider = [&](const gp_Pnt& p) {
+        const QPoint at = PositionOf(p);
+        const double d = std::hypot(at.x() - position.x(), at.y() - position.y());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    };
+    for (const gp_Pnt& p : axisPoints_) consider(p);
     context_->MoveTo(position.x(), position.y(), view_, false);
     if (context_->HasDetected() && context_->MainSelector()->NbPicked() > 0) {
         const gp_Pnt hit = context_->MainSelector()->PickedPoint(1);
         Handle(AIS_Shape) shape = Handle(AIS_Shape)::DownCast(context_->DetectedInteractive());
-        if (!shape.IsNull()) {
-            std::optional<gp_Pnt> best;
-            double bestDistance = kVertexSnapPixels;
-            for (TopExp_Explorer v(shape->Shape(), TopAbs_VERTEX); v.More(); v.Next()) {
-                const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
-                const QPoint at = PositionOf(p);
-                const double d = std::hypot(at.x() - position.x(), at.y() - position.y());
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = p;
-                }
-            }
-            if (best) return best;
-        }
-        return hit;
+        if (!shape.IsNull())
+            for (TopExp_Explorer v(shape->Shape(), TopAbs_VERTEX); v.More(); v.Next())
+                consider(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())));
+        return best ? best : hit;
     }
-    return OnPlane(position);
+    return best ? best : OnPlane(position);
 }
 
 QPoint ModelView::PositionOf(const gp_Pnt& point) const {

@@ -12,6 +12,7 @@
 #include <QOpenGLWidget>
 
 #include <optional>
+#include <vector>
 
 namespace wb::studio {
 
@@ -42,8 +43,11 @@ public:
     void StartPicking(PickPlane plane);
     void StopPicking();
     bool IsPicking() const { return picking_; }
-    // The point a click at this widget position gives: a vertex of the element under the cursor when one is
-    // near, a point on its surface, else the pick plane snapped to the grid.
+    // Points a click snaps to wherever they are: the ends of member axes, the staircases' insertion points, the
+    // origin of the user axes.
+    void SetAxisPoints(std::vector<gp_Pnt> points) { axisPoints_ = std::move(points); }
+    // The point a click at this widget position gives: the nearest axis point or vertex of the element under the
+    // cursor when one is near, a point on its surface, else the pick plane snapped to the grid.
     std::optional<gp_Pnt> PointAt(const QPoint& position) const;
     // The widget position where a model point appears.
     QPoint PositionOf(const gp_Pnt& point) const;
@@ -85,6 +89,7 @@ private:
     double gridStep_ = 100;
     bool picking_ = false;
     PickPlane plane_;
+    std::vector<gp_Pnt> axisPoints_;
 };
 
 } // namespace wb::studio

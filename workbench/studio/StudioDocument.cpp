@@ -35,7 +35,8 @@ commands::DocumentRef StudioDocument::Ref() const { return commands::DocumentRef
 void StudioDocument::Open(const std::filesystem::path& file) {
     std::error_code ec;
     if (document_ && std::filesystem::equivalent(file, Path(), ec)) return;
-    auto document = Document::Open(file);
+    // Kept open for the whole session: helko can read the document meanwhile, but not change it behind the window.
+    auto document = Document::Open(file, Document::Access::Keep);
     Close();
     Hold(std::move(document));
 }
@@ -43,9 +44,9 @@ void StudioDocument::Open(const std::filesystem::path& file) {
 void StudioDocument::New(const std::filesystem::path& file, UnitSystem units) {
     if (std::filesystem::exists(file))
         throw std::runtime_error(file.string() + " already exists; a new document never overwrites a file");
-    auto document = Document::Create(file, units);
+    (void)Document::Create(file, units);  // made and closed, then held like any other document
     Close();
-    Hold(std::move(document));
+    Hold(Document::Open(file, Document::Access::Keep));
 }
 
 void StudioDocument::SaveAs(const std::filesystem::path& file) {
@@ -114,6 +115,9 @@ commands::Feedback StudioDocument::Feedback() {
     QPointer<StudioDocument> self(this);
     f.message = [self](const commands::Message& m) {
         if (self) emit self->message(QString::fromStdString(m.text));
+    };
+    f.progress = [self](std::size_t done, std::size_t total, const std::string& what) {
+        if (self) emit self->progress(static_cast<int>(done), static_cast<int>(total), QString::fromStdString(what));
     };
     return f;
 }

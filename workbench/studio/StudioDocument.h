@@ -71,6 +71,8 @@ signals:
     void modelChanged();     // the elements or staircases changed
     void commandEnded();
     void message(const QString& text);
+    // A long command's progress: item `done` of `total` of `what` is about to start; done == total ends it.
+    void progress(int done, int total, const QString& what);
     void undoStateChanged();
 
 private:
