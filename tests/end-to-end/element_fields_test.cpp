@@ -33,8 +33,9 @@ TEST(ElementFields, EveryRecordOfARailedStaircaseMatchesItsTable) {
         seen.insert(op);
         for (const auto& change : e["changes"]) {
             const auto* changeTable = rec::FindOperation(change.value("op", ""));
-            if (changeTable && change.contains("args"))
+            if (changeTable && change.contains("args")) {
                 EXPECT_EQ(change["args"].size() + 1, changeTable->fields.size()) << change.dump();
+            }
         }
     }
     for (const char* op : {"CreateMember", "CreateHelixMember", "CreatePlate", "CreateBolts", "CreateUserObject"})

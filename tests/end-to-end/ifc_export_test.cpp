@@ -284,8 +284,8 @@ TEST_F(IfcExport, RailedMetricStaircaseIsACompleteStairWithStableIds) {
             if (name.find("BaseQuantities") != std::string::npos) quantities = set;
         ASSERT_TRUE(quantities.is_object());
         EXPECT_NEAR(quantities["NetWeight"].get<double>(), std::stod(f[7]), 0.006);
-        if (!f[5].empty()) EXPECT_NEAR(quantities["Length"].get<double>(), std::stod(f[5]), 0.06);
-        if (!f[6].empty()) EXPECT_NEAR((quantities.contains("GrossArea") ? quantities["GrossArea"] : quantities["Area"]).get<double>(), std::stod(f[6]), 0.6);
+        if (!f[5].empty()) { EXPECT_NEAR(quantities["Length"].get<double>(), std::stod(f[5]), 0.06); }
+        if (!f[6].empty()) { EXPECT_NEAR((quantities.contains("GrossArea") ? quantities["GrossArea"] : quantities["Area"]).get<double>(), std::stod(f[6]), 0.6); }
         ++rows;
     }
     EXPECT_EQ(static_cast<std::size_t>(rows), e.solids.solids.size());
@@ -327,7 +327,7 @@ TEST_F(IfcExport, TwoStaircasesAndOneOfThemAlone) {
     // The staircase exported alone keeps the ids it has in the whole document.
     const auto all = GlobalIdsByName(both.ifc);
     for (const auto& [name, id] : GlobalIdsByName(one.ifc))
-        if (name != "Site" && name != "Building" && name != "Storey") EXPECT_EQ(all.at(name), id) << name;
+        if (name != "Site" && name != "Building" && name != "Storey") { EXPECT_EQ(all.at(name), id) << name; }
 }
 
 TEST_F(IfcExport, OddFamilyNameReadsBackUnchanged) {
