@@ -5,6 +5,7 @@
 #include "workbench/catalogs/Catalogs.h"
 
 #include <regex>
+#include <sstream>
 
 namespace helko::e2e {
 namespace {
@@ -87,18 +88,22 @@ TEST_F(Reliability, AbsurdValuesAreRefusedWithTheirRangeAndNeverRemembered) {
     EXPECT_EQ(d["macros"].back()["params"].value("55", ""), "1100");
 }
 
-TEST_F(Reliability, AHugeTypedValueIsEchoedCutToOneReadableLine) {
+TEST_F(Reliability, AHugeTypedValueIsEchoedCutToReadableLines) {
     const auto doc = ws.Path("huge.helko");
     ASSERT_EQ(Run({"new", doc}).code, 0);
     const std::string huge(100000, '7');  // an argument may hold 128 KiB
     const struct {
         const char* label;
         std::vector<std::string> args;
+        const char* length;  // as the refusal gives it
     } cases[] = {
-        {"point", {"--lower", huge, "--upper", "0,0,3000"}},
-        {"control name", {"--lower", "0,0,0", "--upper", "0,0,3000", "--set", "txt" + huge + "=1"}},
-        {"list entry", {"--lower", "0,0,0", "--upper", "0,0,3000", "--set", "cboStepName=" + huge}},
-        {"number", {"--lower", "0,0,0", "--upper", "0,0,3000", "--set", "txtStepNumber=" + huge.substr(1) + "x"}},
+        {"point", {"--lower", huge, "--upper", "0,0,3000"}, "(100000 characters)"},
+        {"control name", {"--lower", "0,0,0", "--upper", "0,0,3000", "--set", "txt" + huge + "=1"}, "(100003 characters)"},
+        {"list entry", {"--lower", "0,0,0", "--upper", "0,0,3000", "--set", "cboStepName=" + huge}, "(100000 characters)"},
+        // A text field takes at most 32 767 characters, as it does from the keyboard; the dialog then says why it
+        // refuses, and helko that nothing was generated.
+        {"number", {"--lower", "0,0,0", "--upper", "0,0,3000", "--set", "txtStepNumber=" + huge.substr(1) + "x"},
+         "(32767 characters)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -107,9 +112,9 @@ TEST_F(Reliability, AHugeTypedValueIsEchoedCutToOneReadableLine) {
         const auto r = Run(args);
         EXPECT_NE(r.code, 0);
         EXPECT_LT(r.code, 128);
-        EXPECT_EQ(Lines(r.err), 1) << r.err.substr(0, 300);
-        EXPECT_LT(r.err.size(), 300u) << r.err.substr(0, 300);
-        EXPECT_NE(r.err.find("(100000 characters)"), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_NE(r.err.find(c.length), std::string::npos) << r.err.substr(0, 300);
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 200u) << line.substr(0, 300);
     }
 }
 

@@ -251,8 +251,9 @@ TEST_F(StudioTest, UpdateAllShowsItsProgressAndAFailedGenerationKeepsWhatIsShown
     EXPECT_EQ(updated["elements"].size(), before["elements"].size());
     EXPECT_EQ(w.Scene().DisplayedCount(), shown);
 
-    // A generation that fails leaves the document and the view as they were, and says so.
-    wb::FaultPlan::Instance().Load("ModelServer.CreateMember:*");
+    // A generation that cannot be kept (its elements fail to reach the file) leaves the document and the view as
+    // they were, and says so.
+    wb::FaultPlan::Instance().Load("IdList.Finish:*");
     w.Action("actionUpdateAll")->trigger();
     wb::FaultPlan::Instance().Clear();
     EXPECT_TRUE(w.Line()->History().contains("Updated 0 staircase(s), 2 failed."));
