@@ -1,4 +1,5 @@
 // Tube, base plate, holes and steps as the model server received them, against the staircase's formulas.
+#include "ElementArgs.h"
 #include "model_harness.h"
 
 #include "workbench/faults/FaultPlan.h"
@@ -57,37 +58,36 @@ TEST_P(Generation, ElementsFollowTheFormulas) {
 
     const auto tubes = ElementsOf(dump, id, "CreateMember");
     ASSERT_EQ(tubes.size(), 1u);
-    const auto& ta = tubes[0]["args"];
-    EXPECT_EQ(ta[0], spec.tube);
-    EXPECT_TRUE(Near(ToPoint(ta[1]), {base[0], base[1], base[2] + (c.plate ? t : 0)}));
-    EXPECT_TRUE(Near(ToPoint(ta[2]), {0, 1, 0}));  // local z of a stair under world axes
-    EXPECT_TRUE(Near(ToPoint(ta[3]), {0, 0, 1}));
-    EXPECT_NEAR(ta[4].get<double>(), ext + H - t, kEps);
-    EXPECT_EQ(ta[7], 1);
+    const auto& tube = tubes[0];
+    EXPECT_EQ(Arg(tube, "profile"), spec.tube);
+    EXPECT_TRUE(Near(ToPoint(Arg(tube, "start")), {base[0], base[1], base[2] + (c.plate ? t : 0)}));
+    EXPECT_TRUE(Near(ToPoint(Arg(tube, "orientation")), {0, 1, 0}));  // local z of a stair under world axes
+    EXPECT_TRUE(Near(ToPoint(Arg(tube, "axis")), {0, 0, 1}));
+    EXPECT_NEAR(Arg(tube, "length").get<double>(), ext + H - t, kEps);
+    EXPECT_EQ(Arg(tube, "kind"), 1);
 
     const auto plates = ElementsOf(dump, id, "CreatePlate");
     ASSERT_EQ(plates.size(), c.plate ? 1u : 0u);
     if (c.plate) {
-        const auto& pa = plates[0]["args"];
-        EXPECT_DOUBLE_EQ(pa[0].get<double>(), 350);
-        EXPECT_DOUBLE_EQ(pa[1].get<double>(), 350);
-        EXPECT_DOUBLE_EQ(pa[2].get<double>(), t);
-        EXPECT_TRUE(Near(ToPoint(pa[4]), base));
-        EXPECT_TRUE(Near(ToPoint(pa[5]), {1, 0, 0}));
-        EXPECT_TRUE(Near(ToPoint(pa[6]), {0, 0, 1}));
+        const auto& plate = plates[0];
+        EXPECT_DOUBLE_EQ(Arg(plate, "width").get<double>(), 350);
+        EXPECT_DOUBLE_EQ(Arg(plate, "height").get<double>(), 350);
+        EXPECT_DOUBLE_EQ(Arg(plate, "thickness").get<double>(), t);
+        EXPECT_TRUE(Near(ToPoint(Arg(plate, "origin")), base));
+        EXPECT_TRUE(Near(ToPoint(Arg(plate, "xDirection")), {1, 0, 0}));
+        EXPECT_TRUE(Near(ToPoint(Arg(plate, "normal")), {0, 0, 1}));
         bool holes = false;
         for (const auto& ch : plates[0]["changes"])
             if (ch["op"] == "AddHoles") {
                 holes = true;
-                const auto& ha = ch["args"];
-                EXPECT_DOUBLE_EQ(ha[0].get<double>(), 18);
-                EXPECT_DOUBLE_EQ(ha[1].get<double>(), 280);
-                EXPECT_DOUBLE_EQ(ha[2].get<double>(), 280);
-                EXPECT_TRUE(Near(ToPoint(ha[5]), {-140, 140, 0}));
+                EXPECT_DOUBLE_EQ(ChangeArg(ch, "diameter").get<double>(), 18);
+                EXPECT_DOUBLE_EQ(ChangeArg(ch, "pitch1").get<double>(), 280);
+                EXPECT_DOUBLE_EQ(ChangeArg(ch, "pitch2").get<double>(), 280);
+                EXPECT_TRUE(Near(ToPoint(ChangeArg(ch, "firstHole")), {-140, 140, 0}));
             }
         for (const auto& e : ElementsOf(dump, id, "AddHoles")) {
             holes = true;
-            EXPECT_TRUE(Near(ToPoint(e["args"][6]), {-140, 140, 0}));
+            EXPECT_TRUE(Near(ToPoint(Arg(e, "firstHole")), {-140, 140, 0}));
         }
         EXPECT_TRUE(holes);
     }
@@ -98,16 +98,16 @@ TEST_P(Generation, ElementsFollowTheFormulas) {
     ASSERT_EQ(static_cast<int>(steps.size()), std::max(created, 0));
     for (int i = 1; i <= created; ++i) {
         SCOPED_TRACE(i);
-        const auto& sa = steps[static_cast<std::size_t>(i - 1)]["args"];
-        EXPECT_EQ(sa[0], "HELKO_CHECKER_MM");
-        EXPECT_EQ(sa[1], spec.step);
-        EXPECT_TRUE(Near(ToPoint(sa[2]), {base[0], base[1], base[2] + i * H / n}));
-        EXPECT_TRUE(Near(ToPoint(sa[3]), {0, 0, 1}));
+        const auto& step = steps[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(Arg(step, "database"), "HELKO_CHECKER_MM");
+        EXPECT_EQ(Arg(step, "name"), spec.step);
+        EXPECT_TRUE(Near(ToPoint(Arg(step, "insertion")), {base[0], base[1], base[2] + i * H / n}));
+        EXPECT_TRUE(Near(ToPoint(Arg(step, "normal")), {0, 0, 1}));
         const double theta = sigma * Rad(a / 2 + F + i * (S - a) / n);
         // local y is model x and local z is model y under world axes
-        EXPECT_TRUE(Near(ToPoint(sa[4]), {std::cos(theta), std::sin(theta), 0}));
-        EXPECT_EQ(sa[7], -2);
-        EXPECT_EQ(h.GetStepId(static_cast<std::int16_t>(i - 1)), steps[static_cast<std::size_t>(i - 1)]["id"]);
+        EXPECT_TRUE(Near(ToPoint(Arg(step, "direction")), {std::cos(theta), std::sin(theta), 0}));
+        EXPECT_EQ(Arg(step, "kind"), -2);
+        EXPECT_EQ(h.GetStepId(static_cast<std::int16_t>(i - 1)), step["id"]);
     }
     const double e = sigma * Rad(F + (S - a) / n);
     EXPECT_TRUE(Near(h.GetVDir(), {0, std::cos(e), std::sin(e)}));

@@ -1,4 +1,5 @@
 // The railing as generated into a real document: posts, handrail, rail segments, fits, welds and post connections.
+#include "ElementArgs.h"
 #include "TestHost.h"
 
 #include "component/host/Host.h"
@@ -26,7 +27,7 @@ double Horizontal(const host::Point& p) { return std::hypot(p[0], p[1]); }
 double TurnDeg(const host::Point& a, const host::Point& b) {
     return std::atan2(a[0] * b[1] - a[1] * b[0], a[0] * b[0] + a[1] * b[1]) * 180.0 / kPi;
 }
-std::int32_t Kind(const json& e) { return e["args"].back().get<std::int32_t>(); }
+std::int32_t Kind(const json& e) { return Arg(e, "kind").get<std::int32_t>(); }
 
 // Default 3 m staircase on 900 mm treads of 22.5 degrees: 15 steps of 200 mm, 22.5 degrees apart.
 constexpr double kRadius = 900, kRise = 200, kStep = 22.5, kLevel = 3000;
@@ -85,7 +86,7 @@ protected:
     std::vector<std::pair<std::int32_t, std::int32_t>> Welds(std::int32_t code) const {
         std::vector<std::pair<std::int32_t, std::int32_t>> out;
         for (const auto& e : Made("CreateWeld", code))
-            out.emplace_back(e["args"][0].get<std::int32_t>(), e["args"][1].get<std::int32_t>());
+            out.emplace_back(Arg(e, "first").get<std::int32_t>(), Arg(e, "second").get<std::int32_t>());
         return out;
     }
 };
@@ -95,8 +96,8 @@ std::vector<std::array<std::int32_t, 3>> Railing::Fits() const {
     const json dump = t->Dump(id);
     for (const auto& e : dump["elements"]) {
         if (e["op"] != "FitMember") continue;
-        const auto& a = e["args"];  // member, to, owner, settings ..., end flag, gap
-        out.push_back({a[0].get<std::int32_t>(), a[1].get<std::int32_t>(), a[a.size() - 2].get<std::int32_t>()});
+        out.push_back({Arg(e, "member").get<std::int32_t>(), Arg(e, "to").get<std::int32_t>(),
+                       Arg(e, "endFlag").get<std::int32_t>()});
     }
     return out;
 }
@@ -109,22 +110,22 @@ TEST_F(Railing, PostsHandrailAndRailsFollowTheStairBothWays) {
 
         const auto hand = Made("CreateHelixMember", 2);
         ASSERT_EQ(hand.size(), 1u);
-        const auto& ha = hand[0]["args"];
-        const host::Point start = Pt(ha[0]), center = Pt(ha[3]);
+        const auto& handrail = hand[0];
+        const host::Point start = Pt(Arg(handrail, "start")), center = Pt(Arg(handrail, "center"));
         const double handHalf = kHandDepth / 2 / kCosSlope;
         EXPECT_NEAR(center[2], 1200 + kRise - handHalf, 1e-6) << "handrail top 1200 above the first step's edge";
         EXPECT_NEAR(start[2], center[2], 1e-9);
         EXPECT_NEAR(Horizontal(start), kPostRad, 1e-6);
-        EXPECT_NEAR(ha[1].get<double>(), s * Rad(360 - 2 * kStep), 1e-9);
-        EXPECT_EQ(Pt(ha[2]), (host::Point{0, 0, 1}));
-        EXPECT_NEAR(ha[4].get<double>(), kLevel - kRise, 1e-9);
+        EXPECT_NEAR(Arg(handrail, "sweep").get<double>(), s * Rad(360 - 2 * kStep), 1e-9);
+        EXPECT_EQ(Pt(Arg(handrail, "axis")), (host::Point{0, 0, 1}));
+        EXPECT_NEAR(Arg(handrail, "rise").get<double>(), kLevel - kRise, 1e-9);
 
         // Posts on steps 0, 4, 8, 12 (defaults), each in the middle of its step, from drop 50 below its top.
         const auto posts = Made("CreateMember", -3);
         ASSERT_EQ(posts.size(), 4u);
         for (std::size_t k = 0; k < posts.size(); ++k) {
-            const auto& a = posts[k]["args"];
-            const host::Point p = Pt(a[1]), v = Pt(a[2]);
+            const auto& post = posts[k];
+            const host::Point p = Pt(Arg(post, "start")), v = Pt(Arg(post, "orientation"));
             const int step = 4 * static_cast<int>(k);
             EXPECT_NEAR(Horizontal(p), kPostRad, 1e-6) << k;
             // A turn seen from above is only known up to whole turns: posts past 180 degrees read negative.
@@ -132,8 +133,9 @@ TEST_F(Railing, PostsHandrailAndRailsFollowTheStairBothWays) {
             EXPECT_NEAR(p[2], kRise * (step + 1) - 50, 1e-6) << k;
             EXPECT_NEAR(v[0] * kPostRad, p[0], 1e-6);
             EXPECT_NEAR(v[1] * kPostRad, p[1], 1e-6);
-            EXPECT_EQ(Pt(a[3]), (host::Point{0, 0, 1}));
-            EXPECT_NEAR(a[4].get<double>(), 50 + kRise / 2 + 1200 - handHalf, 1e-6) << "up to the handrail's centre";
+            EXPECT_EQ(Pt(Arg(post, "axis")), (host::Point{0, 0, 1}));
+            EXPECT_NEAR(Arg(post, "length").get<double>(), 50 + kRise / 2 + 1200 - handHalf, 1e-6)
+                << "up to the handrail's centre";
         }
 
         // Lower rail bottom 200 and the middle rail's centre 700 above the stair line; 5 segments each.
@@ -146,17 +148,17 @@ TEST_F(Railing, PostsHandrailAndRailsFollowTheStairBothWays) {
         for (int r = 0; r < 2; ++r) {
             const auto& segs = r == 0 ? lower : middle;
             for (std::size_t j = 0; j < segs.size(); ++j) {
-                const auto& a = segs[j]["args"];
-                const host::Point post = Pt(posts[j == 0 ? 0 : j - 1]["args"][1]);
-                const host::Point from = Pt(a[0]), axis = Pt(a[3]);
+                const auto& seg = segs[j];
+                const host::Point post = Pt(Arg(posts[j == 0 ? 0 : j - 1], "start"));
+                const host::Point from = Pt(Arg(seg, "start")), center = Pt(Arg(seg, "center"));
                 EXPECT_NEAR(from[0], post[0], 1e-6) << r << j;
                 EXPECT_NEAR(from[1], post[1], 1e-6) << r << j;
                 EXPECT_NEAR(from[2] - (post[2] + 50), lift[r], 1e-6) << r << j;
-                EXPECT_NEAR(Horizontal(axis), 0, 1e-9);
-                EXPECT_NEAR(axis[2], from[2], 1e-9);
-                EXPECT_EQ(Pt(a[2])[2], j == 0 ? -1.0 : 1.0) << "the first segment turns back down";
-                EXPECT_NEAR(a[1].get<double>(), s * Rad(sweeps[j] * kStep), 1e-9) << r << j;
-                EXPECT_NEAR(a[4].get<double>(), sweeps[j] * kRise, 1e-6) << r << j;
+                EXPECT_NEAR(Horizontal(center), 0, 1e-9);
+                EXPECT_NEAR(center[2], from[2], 1e-9);
+                EXPECT_EQ(Pt(Arg(seg, "axis"))[2], j == 0 ? -1.0 : 1.0) << "the first segment turns back down";
+                EXPECT_NEAR(Arg(seg, "sweep").get<double>(), s * Rad(sweeps[j] * kStep), 1e-9) << r << j;
+                EXPECT_NEAR(Arg(seg, "rise").get<double>(), sweeps[j] * kRise, 1e-6) << r << j;
             }
         }
     }
@@ -235,32 +237,31 @@ TEST_F(Railing, PlatesWeldsAndBoltsFixEveryPostToItsStep) {
         ASSERT_EQ(Made("CreateLineWeld", -7).size(), 2 * posts.size());
 
         for (std::size_t k = 0; k < posts.size(); ++k) {
-            const auto& post = posts[k]["args"];
-            const host::Point start = Pt(post[1]), V = Pt(post[2]);
-            const auto& pa = plates[k]["args"];
+            const auto& post = posts[k];
+            const host::Point start = Pt(Arg(post, "start")), V = Pt(Arg(post, "orientation"));
+            const auto& plate = plates[k];
             // 150 long, 50 high, 10 thick at the post's insertion point on the step top, normal outwards.
-            EXPECT_EQ(pa[0].get<double>(), 150);
-            EXPECT_EQ(pa[1].get<double>(), 50);
-            EXPECT_EQ(pa[2].get<double>(), 10);
-            const host::Point P = Pt(pa[4]);
+            EXPECT_EQ(Arg(plate, "width").get<double>(), 150);
+            EXPECT_EQ(Arg(plate, "height").get<double>(), 50);
+            EXPECT_EQ(Arg(plate, "thickness").get<double>(), 10);
+            const host::Point P = Pt(Arg(plate, "origin"));
             EXPECT_NEAR(P[2] - start[2], offset + 50, 1e-9) << "the post reaches 50 below the plate's top";
-            EXPECT_EQ(Pt(pa[6]), V);
-            const host::Point X = Pt(pa[5]);
+            EXPECT_EQ(Pt(Arg(plate, "normal")), V);
+            const host::Point X = Pt(Arg(plate, "xDirection"));
             EXPECT_NEAR(X[0], V[1], 1e-12);
             EXPECT_NEAR(X[1], -V[0], 1e-12);
             const auto& changes = plates[k]["changes"];
             const auto offsetIt = std::find_if(changes.begin(), changes.end(),
                                                [](const json& ch) { return ch["op"] == "OffsetPlate"; });
             ASSERT_NE(offsetIt, changes.end());
-            const auto& oa = (*offsetIt)["args"];
-            EXPECT_EQ(oa[oa.size() - 4].get<double>(), 0.0);
-            EXPECT_EQ(oa[oa.size() - 3].get<double>(), 25 + offset);
-            EXPECT_NEAR(oa[oa.size() - 1].get<double>(), -(kPlate / 2 + kPostDepth / 2), 1e-9);
+            EXPECT_EQ(ChangeArg(*offsetIt, "dx").get<double>(), 0.0);
+            EXPECT_EQ(ChangeArg(*offsetIt, "dy").get<double>(), 25 + offset);
+            EXPECT_NEAR(ChangeArg(*offsetIt, "dz").get<double>(), -(kPlate / 2 + kPostDepth / 2), 1e-9);
 
             // Two bolts 100 apart along the plate, 25 below its upper edge.
-            const auto& ba = bolts[k]["args"];
-            const host::Point Q = Pt(ba[6]);
-            EXPECT_EQ(ba[3].get<double>(), 100);
+            const auto& bolt = bolts[k];
+            const host::Point Q = Pt(Arg(bolt, "first"));
+            EXPECT_EQ(Arg(bolt, "distance").get<double>(), 100);
             EXPECT_NEAR(Q[2], P[2] - 25 - offset, 1e-9);
             EXPECT_NEAR(Q[0], P[0] - 50 * X[0], 1e-9);
             EXPECT_NEAR(Q[1], P[1] - 50 * X[1], 1e-9);
@@ -268,10 +269,10 @@ TEST_F(Railing, PlatesWeldsAndBoltsFixEveryPostToItsStep) {
         // The welds run the plate's height up the post's inner face, D / 6 either side of its centre line.
         const auto welds = Made("CreateLineWeld", -7);
         for (std::size_t w = 0; w < welds.size(); ++w) {
-            const auto& a = welds[w]["args"];
-            const auto& post = posts[w / 2]["args"];
-            const host::Point start = Pt(post[1]), V = Pt(post[2]);
-            const host::Point A = Pt(a[2][0]), B = Pt(a[2][1]);
+            const auto& line = Arg(welds[w], "line");
+            const auto& post = posts[w / 2];
+            const host::Point start = Pt(Arg(post, "start")), V = Pt(Arg(post, "orientation"));
+            const host::Point A = Pt(line[0]), B = Pt(line[1]);
             EXPECT_NEAR(A[2], start[2], 1e-9);
             EXPECT_NEAR(B[2], start[2] + 50, 1e-9);
             const double inward = (A[0] - start[0]) * V[0] + (A[1] - start[1]) * V[1];
@@ -331,8 +332,8 @@ TEST_F(Railing, PostsMoreThanHalfATurnApartAreJoinedTheLongWay) {
     Update({{52, host::Variant(9.0)}});  // posts on steps 0 and 9: 202.5 degrees apart
     const auto lower = Made("CreateHelixMember", -4);
     ASSERT_EQ(lower.size(), 3u);
-    EXPECT_NEAR(lower[1]["args"][1].get<double>(), -Rad(9 * kStep), 1e-9);
-    EXPECT_NEAR(lower[1]["args"][4].get<double>(), 9 * kRise, 1e-6);
+    EXPECT_NEAR(Arg(lower[1], "sweep").get<double>(), -Rad(9 * kStep), 1e-9);
+    EXPECT_NEAR(Arg(lower[1], "rise").get<double>(), 9 * kRise, 1e-6);
 }
 
 } // namespace
