@@ -204,6 +204,12 @@ TEST_F(IfcExport, RailedMetricStaircaseIsACompleteStairWithStableIds) {
     EXPECT_EQ(railings[0]["predefinedType"], "GUARDRAIL") << "the default railing has a lower rail";
     EXPECT_GT(Count(ifc, "IFCFASTENER"), 0);
     EXPECT_GT(Count(ifc, "IFCMECHANICALFASTENER"), 0);
+    // Shapes a reader understands as what they are, not only as triangles: the helical handrail as a swept disk
+    // along a polycurve, the tube as a swept disk, the base plate as an extrusion of its outline with its holes.
+    EXPECT_GT(Count(ifc, "IFCSWEPTDISKSOLID"), 0);
+    EXPECT_GT(Count(ifc, "IFCINDEXEDPOLYCURVE"), 0);
+    EXPECT_GT(Count(ifc, "IFCEXTRUDEDAREASOLID"), 0);
+    EXPECT_GT(Count(ifc, "IFCARBITRARYPROFILEDEFWITHVOIDS"), 0);
     for (const auto& b : Products(ifc, "IFCMECHANICALFASTENER")) {
         EXPECT_EQ(b["predefinedType"], "BOLT");
         EXPECT_GT(b["nominalDiameter"].get<double>(), 0);
