@@ -306,9 +306,12 @@ TEST_F(IfcExport, RailedMetricStaircaseIsACompleteStairWithStableIds) {
 TEST_F(IfcExport, ImperialStaircaseIsInInches) {
     const auto doc = ws.Path("i.helko");
     ASSERT_EQ(Run({"new", doc, "--units", "imperial"}).code, 0);
-    Create(doc, {"--lower", "0,0,0", "--upper", "0,0,120", "--set", "chkGenRailing=1"});
+    Create(doc, {"--lower", "0,0,0", "--upper", "0,0,120", "--set", "chkGenRailing=1", "--set", "chkLowerRail=0"});
     const Exported e = Export(doc, "i.ifc");
     ExpectSoundModel(e, 1, 0.04);
+    const auto railings = Products(e.ifc, "IFCRAILING");
+    ASSERT_EQ(railings.size(), 1u);
+    EXPECT_EQ(railings[0]["predefinedType"], "HANDRAIL") << "posts and a handrail, no rail below it";
 }
 
 TEST_F(IfcExport, WithoutRailingOrWeldsThereIsNoRailingAndNoFastener) {
