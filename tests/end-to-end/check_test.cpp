@@ -66,6 +66,11 @@ TEST_F(HelkoCheck, TableJsonAndExitCodes) {
     ASSERT_NE(railing, ibc["rules"].end());
     EXPECT_EQ((*railing)["note"], "no railing");
     EXPECT_EQ((*railing)["pass"], false);
+
+    // A limit the published text could not confirm says so wherever it is judged; a confirmed one does not.
+    const auto british = Run({"check", doc, "--code", "bs5395-2-a"});
+    EXPECT_NE(british.out.find("unconfirmed"), std::string::npos) << british.out;
+    EXPECT_EQ(json.out.find("unconfirmed"), std::string::npos) << "comfort and ibc mark no limit unconfirmed";
 }
 
 TEST_F(HelkoCheck, AStaircaseBuiltForTheCodePasses) {
