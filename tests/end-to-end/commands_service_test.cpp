@@ -83,10 +83,15 @@ TEST_F(CommandsService, EachCommandRunsInProcess) {
     const auto modified = cmd::Modify({{doc, {}}, id, std::nullopt, {{"optDirLeft=1"}}});
     EXPECT_EQ(modified.outcome, cmd::Outcome::Done);
 
+    const auto other = CreateDefault();
+    const auto otherBefore = cmd::Dump({doc, {}}, other).model;
     EXPECT_EQ(cmd::Delete({{doc, {}}, id}).outcome, cmd::Outcome::Done);
     const auto after = cmd::Dump({doc, {}}, std::nullopt).model;
-    EXPECT_TRUE(after["macros"].empty());
-    EXPECT_TRUE(after["elements"].empty()) << "a deleted staircase takes its elements along";
+    ASSERT_EQ(after["macros"].size(), 1u);
+    EXPECT_EQ(after["macros"][0]["id"], other);
+    EXPECT_EQ(after["elements"].size(), otherBefore["elements"].size()) << "a deleted staircase takes its elements along";
+    EXPECT_EQ(cmd::Dump({doc, {}}, other).model, otherBefore) << "and leaves the other as it was";
+    EXPECT_FALSE(wb::Document::Open(doc)->StoredParam(id, 18).has_value()) << "and its stored values";
 }
 
 TEST_F(CommandsService, RefusalsAndFailuresMapToExitCodes) {
