@@ -1,9 +1,8 @@
 // One parameter: value conversions, rounding, checks against type and limits, and the exchange with its control.
 #include "workbench/common/ParamCtrl.h"
 
-#include "workbench/common/EchoText.h"
-
 #include "workbench/common/ControlAccess.h"
+#include "workbench/common/EchoText.h"
 #include "workbench/common/NumberText.h"
 #include "workbench/catalogs/ModelRange.h"
 #include "workbench/common/ServiceFactories.h"

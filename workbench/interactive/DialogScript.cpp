@@ -1,5 +1,6 @@
 // The dialog script on Qt: finding forms and controls, typing values, answering message boxes.
 #include "workbench/interactive/DialogScript.h"
+#include "workbench/common/EchoText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,8 +13,6 @@
 #include <QTimer>
 
 #include <stdexcept>
-
-#include "workbench/common/EchoText.h"
 
 namespace wb {
 
