@@ -78,9 +78,12 @@ DocumentLock::DocumentLock(const std::filesystem::path& file, Kind kind, std::ch
         keeper.l_start = kKeeperByte;
         keeper.l_len = 1;
         if (::fcntl(fd_, F_OFD_SETLK, &keeper) != 0) {
+            const int error = errno;
             ::close(fd_);
             fd_ = -1;
-            InUse(file);
+            if (error == EAGAIN || error == EACCES) InUse(file);
+            // A file system without such locks: say so, rather than blame another program.
+            throw DocumentError(file.string() + ": the document cannot be locked here (" + std::strerror(error) + ")");
         }
     }
     auto& locks = Held();
