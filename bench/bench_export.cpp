@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -76,10 +77,22 @@ template <class Write>
 void RunExport(benchmark::State& state, const nlohmann::json& dump, Write write, bool meshed) {
     std::size_t elements = 0;
     double meshSeconds = 0, total = 0;
+    std::map<std::string, double> stageSeconds;  // where building the solids spends its time
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::ostringstream messages, out;
-        const auto model = wb::geometry::BuildModelSolids(dump, Catalogs(), messages);
+        std::string stage;
+        auto stageStart = start;
+        const wb::geometry::BuildProgress progress = [&](std::size_t done, std::size_t total, const std::string& what) {
+            if (done != 0 && done != total) return;
+            const auto now = std::chrono::steady_clock::now();
+            if (!stage.empty()) stageSeconds[stage] += std::chrono::duration<double>(now - stageStart).count();
+            stage = what;
+            stageStart = now;
+        };
+        const auto model = wb::geometry::BuildModelSolids(
+            wb::geometry::ReadModelRecords(dump, messages), Catalogs(), messages, progress);
+        progress(1, 1, "");
         if (meshed) {
             const auto m0 = std::chrono::steady_clock::now();
             wb::geometry::MeshSolids(model);  // the writer then finds the meshes made
@@ -93,6 +106,12 @@ void RunExport(benchmark::State& state, const nlohmann::json& dump, Write write,
     state.counters["elements"] = static_cast<double>(elements);
     state.counters["ms_per_element"] = total * 1000 / static_cast<double>(state.iterations()) / std::max<std::size_t>(elements, 1);
     if (meshed) state.counters["mesh_share"] = meshSeconds / total;
+    for (const auto& [what, seconds] : stageSeconds)
+        if (!what.empty()) {
+            std::string name = what;
+            std::replace(name.begin(), name.end(), ' ', '_');
+            state.counters[name + "_share"] = seconds / total;
+        }
     state.counters["peak_MB"] = PeakMegabytes();
 }
 

@@ -18,6 +18,9 @@
 namespace wb {
 class Document;
 }
+namespace wb::geometry {
+struct SolidCache;
+}
 
 namespace wb::commands {
 
@@ -95,6 +98,7 @@ struct ExportOptions {
     std::string format;  // step, glb, stl, csv, svg, png, ifc
     std::filesystem::path out;
     std::optional<host::ElementId> staircase;
+    geometry::SolidCache* solids = nullptr;  // solids the caller keeps for this document (the window's)
 };
 struct ExportResult : Result {
     std::filesystem::path written;

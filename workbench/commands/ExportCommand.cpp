@@ -54,7 +54,8 @@ ExportResult Export(const ExportOptions& o, const Feedback& feedback) {
         ExportModel(std::move(records), *catalogs, *format, output.stream(), messages,
                     [&reporter](std::size_t done, std::size_t total, const std::string& what) {
                         reporter.Progress(done, total, what);
-                    });
+                    },
+                    o.solids);
         output.Commit();
         result.written = o.out;
         result.skipped = CountSkipped(messages.str(), reporter);

@@ -128,6 +128,7 @@ void CutBoltHoles(const BoltLayout& layout, std::map<int, BuiltElement>& built, 
             BRepAlgoAPI_Cut cut;
             cut.SetArguments(args);
             cut.SetTools(tools);
+            cut.SetNonDestructive(true);  // the part is shared, maybe with a build running beside this one
             cut.Build();
             if (!cut.IsDone()) throw RecordError("cutting the bolt holes into element " + std::to_string(id) + " failed");
             return cut.Shape();

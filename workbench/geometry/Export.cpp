@@ -41,10 +41,10 @@ std::string_view ExportExtension(ExportFormat format) {
 }
 
 void ExportModel(geometry::ModelRecords records, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
-                 std::ostream& messages, const geometry::BuildProgress& progress) {
+                 std::ostream& messages, const geometry::BuildProgress& progress, geometry::SolidCache* solids) {
     using namespace geometry;
     try {
-        const ModelSolids model = BuildModelSolids(std::move(records), catalogs, messages, progress);
+        const ModelSolids model = BuildModelSolids(std::move(records), catalogs, messages, progress, solids);
         std::string writing = "writing ";
         for (const char c : ExportExtension(format)) writing += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (progress) progress(0, 1, writing);

@@ -11,6 +11,10 @@
 #include <ostream>
 #include <string_view>
 
+namespace wb::geometry {
+struct SolidCache;
+}
+
 namespace wb {
 
 enum class ExportFormat { Step, Glb, Stl, Csv, Svg, Png, Ifc };
@@ -24,8 +28,10 @@ std::string_view ExportExtension(ExportFormat format);
 // staircases or one). Elements whose record cannot be exported are named on `messages` and left out; the rest is
 // still written. Throws std::runtime_error only when nothing can be written at all (the format's writer fails).
 // `progress` hears the building stages, then the writing, and last done == total with no name: the export is over.
+// `solids`: what an earlier build of the same document kept (the window's), so the export builds only what is new.
 void ExportModel(geometry::ModelRecords records, const Catalogs& catalogs, ExportFormat format, std::ostream& out,
-                 std::ostream& messages, const geometry::BuildProgress& progress = {});
+                 std::ostream& messages, const geometry::BuildProgress& progress = {},
+                 geometry::SolidCache* solids = nullptr);
 
 // The same for a dump written elsewhere (a file, another program): its records are read first, malformed ones
 // named on `messages`. Also throws when the dump has no element list.

@@ -1,6 +1,9 @@
 // Fitted member ends: each end that meets another element is coped to that element's surface.
 #include "workbench/geometry/SolidBuilders.h"
 
+#include "workbench/geometry/NearPiece.h"
+#include "workbench/geometry/Placement.h"
+
 #include <TopoDS_Wire.hxx>
 #include <TopoDS_Face.hxx>
 #include <BRepAdaptor_Curve.hxx>
@@ -90,7 +93,7 @@ TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near, double gap) {
     if (!to.axis) return to.shape;
     const MemberAxis& ax = *to.axis;
     // A clearance also keeps equal tubes from touching tangentially, which the boolean cut cannot resolve.
-    const SectionSpec outline = gap > 0 ? GrownOutline(ax.section, gap) : ax.section;
+    const SectionSpec outline = gap != 0 ? GrownOutline(ax.section, gap) : ax.section;
     BRepAdaptor_Curve curve(ax.path);
     if (curve.GetType() == GeomAbs_Line) {
         const TopoDS_Face f = MakeSectionFace(outline, ax.SectionPlane(ax.start, ax.startTangent), true);
@@ -154,9 +157,8 @@ std::optional<TopoDS_Shape> CopeHelixEnds(const BuiltElement& member, const TopT
     return solid;
 }
 
-} // namespace
-
-BuiltElement FitEnds(const BuiltElement& member, const std::vector<FitPartner>& partners, const BuildContext&) {
+// The member with its ends coped to the partners, wherever they stand.
+BuiltElement FitEndsHere(const BuiltElement& member, const std::vector<FitPartner>& partners) {
     BuiltElement out = member;
     if (!member.axis) return out;
     const MemberAxis& ax = *member.axis;
@@ -174,7 +176,7 @@ BuiltElement FitEnds(const BuiltElement& member, const std::vector<FitPartner>& 
         TopTools_ListOfShape& here = atStart ? startTools : endTools;
         // A straight piece stands in for a curved partner: the clearance grows by how far the curve strays from
         // it across this member's width, so the fitted end never reaches into the curve.
-        double gap = f.gap;
+        double gap = std::max(0.0, f.gap);
         if (to.helix && to.axis) {
             const HelixRecord& h = *to.helix;
             const Vec3 n = h.axis.normalized(), d = h.start - h.center;
@@ -205,6 +207,30 @@ BuiltElement FitEnds(const BuiltElement& member, const std::vector<FitPartner>& 
     return out;
 }
 
+} // namespace
+
+BuiltElement FitEnds(const BuiltElement& member, const std::vector<FitPartner>& partners, const BuildContext& ctx) {
+    if (!ctx.shapes || !member.axis) return FitEndsHere(member, partners);
+    // Worked out in the member's own axes against the parts of the partners it meets: every post under the handrail
+    // and every rail between two posts that meet alike is coped once.
+    const gp_Trsf place = PlacementOf(member.shape), toLocal = place.Inverted();
+    std::string key = ShapeKey("fit", member.shape);
+    std::vector<MetPartner> met;
+    met.reserve(partners.size());
+    for (const FitPartner& f : partners) {
+        met.push_back(AsMet(*f.to, member, 6 * LargerSection(member, *f.to) + 2 * f.gap, toLocal));
+        key += met.back().key + ShapeKey("", {f.gap});
+    }
+    const TopoDS_Shape own = ctx.shapes->Get(key, [&] {
+        std::vector<FitPartner> local;
+        for (std::size_t i = 0; i < partners.size(); ++i) local.push_back({&met[i].element, partners[i].gap});
+        return FitEndsHere(Transformed(member, toLocal), local).shape;
+    });
+    BuiltElement out = member;
+    out.shape = own.Moved(TopLoc_Location(place));
+    return out;
+}
+
 void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap, HelixTrim& trim) {
     if (!member.axis) return;
     BRepAdaptor_Curve curve(member.axis->path);
@@ -213,7 +239,7 @@ void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap
     const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
     const bool fromStart = Distance(at(trim.from), reference) <= Distance(at(trim.to), reference);
     const double end = fromStart ? trim.from : trim.to, other = fromStart ? trim.to : trim.from;
-    const TopoDS_Shape tool = FitTool(to, at(end), gap);
+    const TopoDS_Shape tool = FitTool(to, at(end), std::max(0.0, gap));
     if (!Inside(tool, at(end))) return;
 
     // Walk from the fitted end towards the other until the path leaves the outline, then close in on the exit.

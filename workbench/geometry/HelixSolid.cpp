@@ -1,6 +1,8 @@
 // Helix members: the section swept along the true helix, kept upright (Frenet frame: its normal is horizontal).
 #include "workbench/geometry/SolidBuilders.h"
 
+#include "workbench/geometry/Placement.h"
+
 #include <TopoDS_Wire.hxx>
 #include <TopoDS_Face.hxx>
 #include <BRepAdaptor_Curve.hxx>
@@ -11,22 +13,32 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <gp.hxx>
+#include <gp_Trsf.hxx>
 
 #include <cmath>
+#include <optional>
 
 namespace wb::geometry {
+
+std::optional<gp_Ax3> HelixFrame(const HelixRecord& r, double& radius) {
+    const gp_Dir n = ToDir(r.axis);
+    const gp_Vec toStart(ToPnt(r.center), ToPnt(r.start));
+    const gp_Vec radial = toStart - gp_Vec(n) * toStart.Dot(gp_Vec(n));
+    radius = radial.Magnitude();
+    if (radius < 1e-9) return std::nullopt;
+    // The axis point at the start's height: the given centre moved along the axis to the start.
+    const gp_Pnt centre = ToPnt(r.center).Translated(gp_Vec(n) * toStart.Dot(gp_Vec(n)));
+    return gp_Ax3(centre, n, gp_Dir(radial));
+}
 
 namespace {
 
 // The helix as an edge on its cylinder: u is the turn (right-hand about the axis), v the climb.
 TopoDS_Edge HelixEdge(const HelixRecord& r, double& radius) {
-    const gp_Dir n = ToDir(r.axis);
-    const gp_Vec toStart(ToPnt(r.center), ToPnt(r.start));
-    const gp_Vec radial = toStart - gp_Vec(n) * toStart.Dot(gp_Vec(n));
-    radius = radial.Magnitude();
-    // The axis point at the start's height: the given centre moved along the axis to the start.
-    const gp_Pnt centre = ToPnt(r.center).Translated(gp_Vec(n) * toStart.Dot(gp_Vec(n)));
-    const gp_Ax3 frame(centre, n, gp_Dir(radial));
+    const auto found = HelixFrame(r, radius);
+    if (!found) throw RecordError("the helix has no radius");
+    const gp_Ax3& frame = *found;
     Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(frame, radius);
     // A parameter line in (u, v): u the turn in radians, v the height along the axis.
     Handle(Geom2d_Line) uvLine = new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(r.sweep, r.rise));
@@ -40,18 +52,11 @@ TopoDS_Edge HelixEdge(const HelixRecord& r, double& radius) {
 
 } // namespace
 
-BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, const BuildContext& ctx) {
-    return SweepAlongHelix(e.id, r, ResolveSection(ctx.catalogs, ctx.records, r.profile));
-}
-
-BuiltElement SweepAlongHelix(int id, const HelixRecord& r, const SectionSpec& section, bool filled) {
+MemberAxis HelixAxis(const HelixRecord& r, const SectionSpec& section) {
     const gp_Dir up = ToDir(r.axis);
-
     MemberAxis axis;
     axis.section = section;
     axis.upHint = up;
-    TopoDS_Shape solid;
-
     if (std::abs(r.sweep) < 1e-9) {
         // No turn: a straight piece along the axis.
         const double len = std::abs(r.rise);
@@ -64,29 +69,60 @@ BuiltElement SweepAlongHelix(int id, const HelixRecord& r, const SectionSpec& se
                                  : gp_Vec(1, 0, 0));
         axis.length = len;
         axis.path = BRepBuilderAPI_MakeEdge(axis.start, axis.end).Edge();
-    } else {
-        double radius = 0;
-        axis.path = HelixEdge(r, radius);
-        BRepAdaptor_Curve curve(axis.path);
-        gp_Vec t0, t1;
-        curve.D1(curve.FirstParameter(), axis.start, t0);
-        curve.D1(curve.LastParameter(), axis.end, t1);
-        axis.startTangent = gp_Dir(t0);
-        axis.endTangent = gp_Dir(t1);
-        axis.length = GCPnts_AbscissaPoint::Length(curve);
+        return axis;
     }
+    double radius = 0;
+    axis.path = HelixEdge(r, radius);
+    BRepAdaptor_Curve curve(axis.path);
+    gp_Vec t0, t1;
+    curve.D1(curve.FirstParameter(), axis.start, t0);
+    curve.D1(curve.LastParameter(), axis.end, t1);
+    axis.startTangent = gp_Dir(t0);
+    axis.endTangent = gp_Dir(t1);
+    axis.length = GCPnts_AbscissaPoint::Length(curve);
+    return axis;
+}
 
-    const TopoDS_Face face = MakeSectionFace(section, axis.SectionPlane(axis.start, axis.startTangent), filled);
+namespace {
+
+TopoDS_Shape SweepSection(const HelixRecord& r, const MemberAxis& axis, bool filled) {
+    const TopoDS_Face face = MakeSectionFace(axis.section, axis.SectionPlane(axis.start, axis.startTangent), filled);
     const TopoDS_Wire spine = BRepBuilderAPI_MakeWire(axis.path).Wire();
     BRepOffsetAPI_MakePipe pipe(spine, face, std::abs(r.sweep) < 1e-9 ? GeomFill_IsFixed : GeomFill_IsFrenet);
     pipe.Build();
     if (!pipe.IsDone()) throw RecordError("the helix member's solid failed");
-    solid = pipe.Shape();
+    return pipe.Shape();
+}
 
+} // namespace
+
+BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, const BuildContext& ctx) {
+    const SectionSpec section = ResolveSection(ctx.catalogs, ctx.records, r.profile);
+    // Swept in the helix's own axes, so equal rails share one solid.
+    double radius = 0;
+    const auto frame = HelixFrame(r, radius);
+    if (!ctx.shapes || std::abs(r.sweep) < 1e-9 || !frame) return SweepAlongHelix(e.id, r, section);
+    HelixRecord local = r;
+    local.start = Vec3(radius, 0, 0);
+    local.center = Vec3(0, 0, 0);
+    local.axis = Vec3(0, 0, 1);
+    const TopoDS_Shape own = Shared(ctx, SectionKey(section) + ShapeKey("|helix", {radius, r.sweep, r.rise}),
+                                    [&] { return SweepAlongHelix(e.id, local, section).shape; });
+    gp_Trsf place;
+    place.SetDisplacement(gp_Ax3(gp::XOY()), *frame);
+    BuiltElement out;
+    out.id = e.id;
+    out.shape = own.Moved(TopLoc_Location(place));
+    out.axis = HelixAxis(r, section);
+    out.helix = r;
+    return out;
+}
+
+BuiltElement SweepAlongHelix(int id, const HelixRecord& r, const SectionSpec& section, bool filled) {
     BuiltElement out;
     out.id = id;
-    out.shape = solid;
-    out.axis = std::move(axis);
+    out.axis = HelixAxis(r, section);
+    out.shape = SweepSection(r, *out.axis, filled);
     out.helix = r;
     return out;
 }

@@ -1,8 +1,12 @@
 // Straight members: the catalogue section swept along the member's axis.
 #include "workbench/geometry/SolidBuilders.h"
 
+#include "workbench/geometry/Placement.h"
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <gp.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
 #include <cmath>
@@ -42,13 +46,19 @@ BuiltElement BuildMember(const ElementRecord& e, const MemberRecord& r, const Bu
     axis.length = r.length;
     axis.path = BRepBuilderAPI_MakeEdge(start, end).Edge();
 
-    const TopoDS_Face face = MakeSectionFace(section, axis.SectionPlane(start, x));
-    BRepPrimAPI_MakePrism prism(face, gp_Vec(x) * r.length);
-    if (!prism.IsDone()) throw RecordError("the member's solid failed");
+    // Built along z in its own axes (the section plane at the start), so equal members are one solid placed many times.
+    const TopoDS_Shape local = Shared(ctx, SectionKey(section) + ShapeKey("|member", {r.length}), [&] {
+        const TopoDS_Face face = MakeSectionFace(section, gp_Ax3(gp::XOY()));
+        BRepPrimAPI_MakePrism prism(face, gp_Vec(0, 0, r.length));
+        if (!prism.IsDone()) throw RecordError("the member's solid failed");
+        return prism.Shape();
+    });
+    gp_Trsf place;
+    place.SetDisplacement(gp_Ax3(gp::XOY()), axis.SectionPlane(start, x));
 
     BuiltElement out;
     out.id = e.id;
-    out.shape = prism.Shape();
+    out.shape = local.Moved(TopLoc_Location(place));
     out.axis = std::move(axis);
     return out;
 }

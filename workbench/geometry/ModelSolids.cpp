@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace wb::geometry {
@@ -79,6 +81,12 @@ private:
     std::vector<std::ostringstream> slots_;
 };
 
+// Builds that share a cache run side by side, and a holed tread shares faces with the plain one.
+std::mutex& HealingMutex() {
+    static std::mutex m;
+    return m;
+}
+
 BuiltElement BuildPart(const ElementRecord& e, const BuildContext& ctx, int turnSense) {
     return std::visit(
         [&](const auto& r) -> BuiltElement {
@@ -125,10 +133,12 @@ ModelSolids BuildModelSolids(const nlohmann::json& dump, const Catalogs& catalog
 }
 
 ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std::ostream& messages,
-                             const BuildProgress& progress) {
+                             const BuildProgress& progress, SolidCache* cache) {
     std::map<int, BuiltElement> built;
-    ShapeCache shapes;
-    const BuildContext ctx{records, catalogs, built, &shapes};
+    std::optional<SolidCache> ownCache;
+    if (!cache) cache = &ownCache.emplace();
+    ShapeCache& shapes = cache->shapes;
+    const BuildContext ctx{records, catalogs, built, &shapes, &cache->welds};
     const auto senses = StepTurnSenses(records);
     const auto& elements = records.elements;
     const std::size_t n = elements.size();
@@ -224,7 +234,10 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
         // writer cuts helix walls finer still for readers that mesh coarsely; nothing else needs that cost.
         const TopoDS_Shape& b = it->second.shape;
         const TopoDS_Shape own = b.Located(TopLoc_Location());
-        s.shape = shapes.Get(ShapeKey("split", own), [&] { return SplitClosedFaces(own); }).Moved(b.Location());
+        s.shape = shapes.Get(ShapeKey("split", own), [&] {
+            const std::lock_guard healing(HealingMutex());
+            return SplitClosedFaces(own);
+        }).Moved(b.Location());
         s.axis = it->second.axis;
         if (s.axis) s.cutLength = it->second.cutLength > 0 ? it->second.cutLength : CutLength(s.shape, *s.axis);
         s.bolts = it->second.bolts;

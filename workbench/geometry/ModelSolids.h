@@ -36,9 +36,18 @@ struct ModelSolids {
     const ElementRecord& RecordOf(const ElementSolid& s) const { return records.elements[s.record]; }
 };
 
-// `progress` hears the stages (parts, fitted ends, bolts, welds) and how far each has come.
+// Solids and welds kept from one build for the next, found again by what they are made of: a window keeps one
+// while its document is open, so showing an update rebuilds only what changed. Builds may share one side by side.
+// Keys do not cover the catalogues or the document's units: a cache serves one document with its catalogues.
+struct SolidCache {
+    ShapeCache shapes;
+    KeyedCache<WeldPiece> welds;
+};
+
+// `progress` hears the stages (parts, fitted ends, bolts, welds) and how far each has come. Without a cache, one
+// lives as long as the build.
 ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std::ostream& messages,
-                             const BuildProgress& progress = {});
+                             const BuildProgress& progress = {}, SolidCache* cache = nullptr);
 ModelSolids BuildModelSolids(const nlohmann::json& dump, const Catalogs& catalogs, std::ostream& messages);
 
 } // namespace wb::geometry

@@ -1,10 +1,13 @@
-// Shapes built once in their own axes and placed many times: identical treads, plates and bolt groups share one
-// solid (and so one mesh and one exported product).
+// Shapes built once in their own axes and placed many times: identical treads, plates, members, fitted ends, welds
+// and bolt groups share one solid (and so one mesh and one exported product).
 #pragma once
 
 #include <TopoDS_Shape.hxx>
 
+#include <cmath>
 #include <cstdio>
+#include <exception>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -12,24 +15,49 @@
 
 namespace wb::geometry {
 
-class ShapeCache {
+// Values by key, each built by the first thread that asks; a thread asking while it is being built waits for it
+// rather than building it again (the elements of one staircase are mostly alike).
+template <class V>
+class KeyedCache {
 public:
-    // The shape stored under the key, built by `build` the first time it is asked for.
     template <class F>
-    TopoDS_Shape Get(const std::string& key, F&& build) {
+    V Get(const std::string& key, F&& build) {
+        std::promise<V> promise;
+        std::shared_future<V> ready;
         {
             const std::lock_guard lock(mutex_);
-            if (auto it = shapes_.find(key); it != shapes_.end()) return it->second;
+            auto [it, added] = entries_.try_emplace(key);
+            if (added) it->second = promise.get_future().share();
+            else ready = it->second;
         }
-        TopoDS_Shape made = build();
+        if (ready.valid()) {
+            try {
+                return ready.get();
+            } catch (...) {
+                return build();  // a build that failed is tried again by each who needs it, so each reports it
+            }
+        }
+        try {
+            V made = build();
+            promise.set_value(made);
+            return made;
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+            throw;
+        }
+    }
+
+    std::size_t Size() {
         const std::lock_guard lock(mutex_);
-        return shapes_.emplace(key, std::move(made)).first->second;  // the first of two racing builds wins
+        return entries_.size();
     }
 
 private:
     std::mutex mutex_;
-    std::map<std::string, TopoDS_Shape> shapes_;
+    std::map<std::string, std::shared_future<V>> entries_;
 };
+
+class ShapeCache : public KeyedCache<TopoDS_Shape> {};
 
 // A cache key from numbers, rounded far below any length that matters so equal parts meet.
 inline std::string ShapeKey(const std::string& what, std::initializer_list<double> numbers) {
@@ -37,6 +65,18 @@ inline std::string ShapeKey(const std::string& what, std::initializer_list<doubl
     char buf[32];
     for (double v : numbers) {
         std::snprintf(buf, sizeof buf, "|%.7g", std::abs(v) < 1e-9 ? 0.0 : v);
+        key += buf;
+    }
+    return key;
+}
+
+// A cache key from numbers kept exactly: for shapes built where they stand in the model, which meet only their own
+// record again.
+inline std::string ExactKey(const std::string& what, std::initializer_list<double> numbers) {
+    std::string key = what;
+    char buf[40];
+    for (double v : numbers) {
+        std::snprintf(buf, sizeof buf, "|%a", v);
         key += buf;
     }
     return key;

@@ -48,11 +48,18 @@ struct HelixTrim {
     double from = 0, to = 1;
 };
 
+// A weld worked out once and placed wherever its parts meet alike.
+struct WeldPiece {
+    TopoDS_Shape shape;
+    double length = 0;
+};
+
 struct BuildContext {
     const ModelRecords& records;
     const Catalogs& catalogs;
     std::map<int, BuiltElement>& built;  // elements already built, by id (weld and fit partners)
     ShapeCache* shapes = nullptr;        // where identical parts are shared; none: each is built anew
+    KeyedCache<WeldPiece>* welds = nullptr;  // welds alike, likewise
 };
 
 // The shape from the context's cache, or built anew without one.
@@ -70,6 +77,11 @@ gp_Ax3 MemberPlane(const gp_Pnt& origin, const gp_Dir& axis, const gp_Dir& up);
 
 BuiltElement BuildMember(const ElementRecord& e, const MemberRecord& r, const BuildContext& ctx);
 BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, const BuildContext& ctx);
+// The helix's own axes: z up its axis, x out to its start, origin on the axis at the start's height; none when the
+// start lies on the axis.
+std::optional<gp_Ax3> HelixFrame(const HelixRecord& r, double& radius);
+// The path of the helix and the section's frame along it, without the solid.
+MemberAxis HelixAxis(const HelixRecord& r, const SectionSpec& section);
 // Any section swept along the helix of the record, kept upright: the member itself, pieces of it, and (filled)
 // the outline others are fitted against.
 BuiltElement SweepAlongHelix(int id, const HelixRecord& r, const SectionSpec& section, bool filled = false);
@@ -83,7 +95,7 @@ BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, cons
 
 // The solid other parts are fitted and welded against: a member's filled outline (near `near` for a helix, as a
 // straight piece along its tangent there), a plate's body, or the element's own solid.
-// `gap` grows the outline, leaving that clearance.
+// `gap` grows the outline, leaving that clearance; a negative one shrinks it.
 TopoDS_Shape FitTool(const BuiltElement& to, const gp_Pnt& near, double gap = 0);
 // A member end fitted to another element with a clearance.
 struct FitPartner {

@@ -15,6 +15,7 @@
 #include <XSControl_WorkSession.hxx>
 
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <variant>
 #include <stdexcept>
@@ -44,10 +45,13 @@ double HelixFaceArea(const SectionSpec& s) {
 // deflection relative to its size turns into a thin polygon, so those walls go out in pieces of a few girths.
 ModelSolids WithHelixWallsInPieces(const ModelSolids& model) {
     ModelSolids out = model;
+    std::map<const void*, TopoDS_Shape> split;  // rails alike are cut once, and stay one product
     for (auto& s : out.solids) {
         if (!s.axis || !std::holds_alternative<HelixRecord>(out.RecordOf(s).data)) continue;
         const TopoDS_Shape own = s.shape.Located(TopLoc_Location());
-        s.shape = SplitClosedFaces(own, HelixFaceArea(s.axis->section)).Moved(s.shape.Location());
+        auto [it, added] = split.try_emplace(own.TShape().get());
+        if (added) it->second = SplitClosedFaces(own, HelixFaceArea(s.axis->section));
+        s.shape = it->second.Moved(s.shape.Location());
     }
     return out;
 }

@@ -1,6 +1,9 @@
 // Welds: a fillet ring where a member end meets the other element, or a fillet along a given line.
 #include "workbench/geometry/SolidBuilders.h"
 
+#include "workbench/geometry/NearPiece.h"
+#include "workbench/geometry/Placement.h"
+
 #include <TopoDS_Wire.hxx>
 #include <TopoDS_Face.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -175,14 +178,11 @@ double SaddleLength(const Joint& j, double reach) {
     return line.size() > 1 ? length : 0;
 }
 
-} // namespace
-
-BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildContext& ctx) {
-    const BuiltElement& a = Partner(ctx, r.first);
-    const BuiltElement& b = Partner(ctx, r.second);
-    const double leg = Leg(r.thickness);
+// The weld between the two parts, wherever they stand.
+BuiltElement WeldParts(int id, const BuiltElement& a, const BuiltElement& b, double thickness) {
+    const double leg = Leg(thickness);
     BuiltElement out;
-    out.id = e.id;
+    out.id = id;
 
     const Joint j = FindJoint(a, b);
     if (j.member && j.other->axis && j.other->axis->section.shape == SectionShape::CircularHollow) {
@@ -193,8 +193,12 @@ BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildC
         const double reach = os.width / 2 + ms.width + leg;
         const TopoDS_Shape collar = EndCollar(j, leg, reach);
         // Straight pieces of the other's outline: a weld may lie a hair into the parts it joins.
-        TopoDS_Shape shell = FitTool(*j.other, j.end, leg);
-        shell = BRepAlgoAPI_Cut(shell, FitTool(*j.other, j.end, 0)).Shape();
+        // Tubes of one size crossing meet in curves that touch, which the boolean cannot resolve reliably: the
+        // fillet then sinks a hair into the other tube, which is welded to it anyway.
+        const double rm = ms.width / 2, ro = os.width / 2;
+        const double sink = std::abs(rm - ro) < 0.05 * rm ? 0.05 * ro : 0.0;
+        TopoDS_Shape shell = FitTool(*j.other, j.end, leg - sink);
+        shell = BRepAlgoAPI_Cut(shell, FitTool(*j.other, j.end, -sink)).Shape();
         BRepAlgoAPI_Common common(collar, shell);
         if (!common.IsDone()) throw RecordError("the weld's solid failed");
         if (TopExp_Explorer(common.Shape(), TopAbs_SOLID).More()) {
@@ -222,7 +226,36 @@ BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildC
     return out;
 }
 
-BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, const BuildContext&) {
+} // namespace
+
+BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildContext& ctx) {
+    const BuiltElement& a = Partner(ctx, r.first);
+    const BuiltElement& b = Partner(ctx, r.second);
+    if (!ctx.welds) return WeldParts(e.id, a, b, r.thickness);
+    // Worked out in the axes of a part that is not a long helix, against the piece of the helix it meets: every
+    // post and rail that meet alike share one weld.
+    const bool fromSecond = a.helix && !b.helix && b.axis;
+    const gp_Trsf place = PlacementOf(fromSecond ? b.shape : a.shape), toLocal = place.Inverted();
+    const double reach = 6 * LargerSection(a, b) + 4 * Leg(r.thickness);
+    const MetPartner la = AsMet(a, b, reach, toLocal), lb = AsMet(b, a, reach, toLocal);
+    const std::string key = ShapeKey("weld", {r.thickness}) + la.key + lb.key;
+    const WeldPiece piece = ctx.welds->Get(key, [&] {
+        // Worked in millimetres whatever the document's units: the boolean's tolerances are absolute, and at a
+        // twenty-fifth of the size the weld round a post under the handrail came out with faces no mesher covers.
+        const double mm = ctx.records.MillimetresPerUnit();
+        const BuiltElement local = WeldParts(e.id, Scaled(la.element, mm), Scaled(lb.element, mm), r.thickness * mm);
+        return WeldPiece{Scaled(local.shape, 1 / mm), local.weldLength / mm};
+    });
+    BuiltElement out;
+    out.id = e.id;
+    out.shape = piece.shape.Moved(TopLoc_Location(place));
+    out.weldLength = piece.length;
+    return out;
+}
+
+namespace {
+
+TopoDS_Shape LineWeldSolid(const LineWeldRecord& r) {
     const double leg = Leg(r.thickness);
     BRep_Builder builder;
     TopoDS_Compound all;
@@ -246,17 +279,26 @@ BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, cons
         const TopoDS_Face t = BRepBuilderAPI_MakeFace(tri.Wire(), true).Face();
         builder.Add(all, BRepPrimAPI_MakePrism(t, gp_Vec(a, b)).Shape());
     }
+    if (r.line.size() != 2) return all;
+    // A single segment is its own solid rather than a one-item compound.
+    TopoDS_Iterator it(all);
+    if (!it.More()) throw RecordError("the weld line has no length");
+    return it.Value();
+}
+
+} // namespace
+
+BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, const BuildContext& ctx) {
+    // Kept by what the record says, so a build that keeps its solids makes the same weld again.
+    std::string key = ExactKey("lineweld", {r.thickness, r.direction.x(), r.direction.y(), r.direction.z()});
+    for (const auto* points : {&r.line, &r.faces, &r.sides}) {
+        key += "|";
+        for (const Vec3& p : *points) key += ExactKey("", {p.x(), p.y(), p.z()});
+    }
     BuiltElement out;
     out.id = e.id;
+    out.shape = Shared(ctx, key, [&] { return LineWeldSolid(r); });
     for (std::size_t i = 0; i + 1 < r.line.size(); ++i) out.weldLength += (r.line[i + 1] - r.line[i]).norm();
-    if (r.line.size() == 2) {
-        // A single segment is its own solid rather than a one-item compound.
-        TopoDS_Iterator it(all);
-        if (!it.More()) throw RecordError("the weld line has no length");
-        out.shape = it.Value();
-    } else {
-        out.shape = all;
-    }
     return out;
 }
 

@@ -15,10 +15,13 @@ namespace {
 // Linear tolerance of the view's meshes: fine enough for a handrail, coarse enough for a hundred staircases.
 double DeflectionFor(UnitSystem units) { return units == UnitSystem::Imperial ? 0.02 : 0.5; }
 
+// Solids kept across syncs before the store starts afresh: what another document or many regenerations left.
+constexpr std::size_t kKeptSolids = 50000;
+
 } // namespace
 
 ModelScene::ModelScene(Handle(AIS_InteractiveContext) context, std::shared_ptr<const Catalogs> catalogs)
-    : context_(std::move(context)), catalogs_(std::move(catalogs)) {}
+    : context_(std::move(context)), catalogs_(std::move(catalogs)), solids_(std::make_unique<geometry::SolidCache>()) {}
 
 ModelScene::~ModelScene() { Clear(); }
 
@@ -38,6 +41,9 @@ Handle(AIS_Shape) ModelScene::MakePresentation(const ElementShape& e) const {
 
 SyncReport ModelScene::Sync(const geometry::ModelRecords& records) {
     SyncReport report;
+    // Keys of kept solids do not cover the units, and the meshes are made for them.
+    if (DeflectionFor(records.units) != deflection_ || solids_->shapes.Size() > kKeptSolids)
+        solids_ = std::make_unique<geometry::SolidCache>();
     deflection_ = DeflectionFor(records.units);
     std::map<int, std::map<int, geometry::ElementRecord>> fingerprints;
     for (const auto& [macro, elements] : ElementsByMacro(records)) {
@@ -58,7 +64,7 @@ SyncReport ModelScene::Sync(const geometry::ModelRecords& records) {
         if (g == groups_.end() || g->second.records != records) changed.push_back(macro);
     }
     if (changed.empty()) return report;
-    auto built = BuildStaircases(records, changed, *catalogs_, deflection_);
+    auto built = BuildStaircases(records, changed, *catalogs_, deflection_, *solids_);
     for (auto& b : built) {
         report.messages += b.messages;
         report.rebuiltStaircases.push_back(b.macro);
@@ -139,6 +145,7 @@ void ModelScene::Clear() {
     for (auto& [macro, group] : groups_) RemoveGroup(group, ignored);
     groups_.clear();
     owners_.clear();
+    solids_ = std::make_unique<geometry::SolidCache>();
     if (!userAxes_.IsNull() && !context_.IsNull()) context_->Remove(userAxes_, false);
     userAxes_.Nullify();
 }

@@ -37,6 +37,8 @@ public:
     SyncReport Sync(const geometry::ModelRecords& records);
     // Removes every presentation.
     void Clear();
+    // What the scene has built, kept for the next sync and for exports of the same document.
+    geometry::SolidCache& Solids() { return *solids_; }
 
     // The user axes drawn at the origin.
     void ShowUserAxes(const std::array<double, 3>& x, const std::array<double, 3>& y, double size);
@@ -78,6 +80,7 @@ private:
     Handle(AIS_Trihedron) userAxes_;
     bool shaded_ = true;
     double deflection_ = 0.5;
+    std::unique_ptr<geometry::SolidCache> solids_;
 };
 
 } // namespace wb::scene

@@ -26,22 +26,54 @@ std::set<int> PartnersOf(const geometry::ElementRecord& record) {
     return out;
 }
 
-StaircaseShapes BuildOne(const geometry::ModelRecords& records, int macro, const Catalogs& catalogs, double deflection) {
+StaircaseShapes BuildOne(const geometry::ModelRecords& records, int macro, const Catalogs& catalogs,
+                         geometry::SolidCache& solids) {
     StaircaseShapes out;
     out.macro = macro;
     std::ostringstream messages;
-    const auto model = geometry::BuildModelSolids(records.OfStaircase(macro), catalogs, messages);
-    for (const auto& solid : model.solids) {
-        ElementShape e{solid.id, solid.kind, solid.shape, PartnersOf(model.RecordOf(solid))};
-        try {
-            if (!e.shape.IsNull()) BRepMesh_IncrementalMesh(e.shape, deflection, false, 0.5, false);
-        } catch (const Standard_Failure& ex) {
-            messages << "element " << e.id << " could not be meshed: " << ex.GetMessageString() << '\n';
-        }
-        out.elements.push_back(std::move(e));
-    }
+    const auto model = geometry::BuildModelSolids(records.OfStaircase(macro), catalogs, messages, {}, &solids);
+    for (const auto& solid : model.solids)
+        out.elements.push_back({solid.id, solid.kind, solid.shape, PartnersOf(model.RecordOf(solid))});
     out.messages = messages.str();
     return out;
+}
+
+// Runs work(i) for i below count on every core.
+template <class F>
+void OnEveryCore(std::size_t count, F&& work) {
+    std::atomic<std::size_t> next{0};
+    const auto loop = [&] {
+        for (std::size_t i = next++; i < count; i = next++) work(i);
+    };
+    const std::size_t threads = std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::jthread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(loop);
+    loop();
+}
+
+// Each distinct solid meshed once, after every build is done: staircases share solids, and a solid must not be
+// meshed while another thread reads it.
+void MeshDistinct(std::vector<StaircaseShapes>& staircases, double deflection) {
+    std::set<const void*> seen;
+    std::vector<std::pair<TopoDS_Shape, ElementShape*>> distinct;
+    for (auto& s : staircases)
+        for (auto& e : s.elements)
+            if (!e.shape.IsNull() && seen.insert(e.shape.TShape().get()).second)
+                distinct.emplace_back(e.shape.Located(TopLoc_Location()), &e);
+    std::vector<std::string> failures(distinct.size());
+    OnEveryCore(distinct.size(), [&](std::size_t i) {
+        try {
+            BRepMesh_IncrementalMesh(distinct[i].first, deflection, false, 0.5, false);
+        } catch (const Standard_Failure& ex) {
+            failures[i] = "element " + std::to_string(distinct[i].second->id) + " could not be meshed: " +
+                          ex.GetMessageString() + '\n';
+        }
+    });
+    for (std::size_t i = 0; i < distinct.size(); ++i)
+        if (!failures[i].empty())
+            for (auto& s : staircases)
+                for (const auto& e : s.elements)
+                    if (&e == distinct[i].second) s.messages += failures[i];
 }
 
 } // namespace
@@ -54,25 +86,17 @@ std::map<int, std::vector<const geometry::ElementRecord*>> ElementsByMacro(const
 }
 
 std::vector<StaircaseShapes> BuildStaircases(const geometry::ModelRecords& records, const std::vector<int>& macros,
-                                             const Catalogs& catalogs, double deflection) {
+                                             const Catalogs& catalogs, double deflection, geometry::SolidCache& solids) {
     std::vector<StaircaseShapes> out(macros.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < macros.size(); i = next++) {
-            try {
-                out[i] = BuildOne(records, macros[i], catalogs, deflection);
-            } catch (const std::exception& ex) {
-                out[i].macro = macros[i];
-                out[i].messages = std::string("staircase could not be built: ") + ex.what() + '\n';
-            }
+    OnEveryCore(macros.size(), [&](std::size_t i) {
+        try {
+            out[i] = BuildOne(records, macros[i], catalogs, solids);
+        } catch (const std::exception& ex) {
+            out[i].macro = macros[i];
+            out[i].messages = std::string("staircase could not be built: ") + ex.what() + '\n';
         }
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(macros.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::jthread> pool;
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    pool.clear();  // joined before the results leave
+    });
+    MeshDistinct(out, deflection);
     return out;
 }
 

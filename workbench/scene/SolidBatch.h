@@ -3,6 +3,7 @@
 
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/geometry/ModelRecords.h"
+#include "workbench/geometry/ModelSolids.h"
 
 #include <TopoDS_Shape.hxx>
 
@@ -31,9 +32,10 @@ struct StaircaseShapes {
 // elements has an empty list.
 std::map<int, std::vector<const geometry::ElementRecord*>> ElementsByMacro(const geometry::ModelRecords& records);
 
-// Builds the listed staircases of the records with the exports' builder, in parallel; meshes with `deflection`
-// (document units) so the presentations reuse the mesh.
+// Builds the listed staircases of the records with the exports' builder, in parallel, keeping what is built in
+// `solids` for the next time; then meshes each distinct solid once with `deflection` (document units) so the
+// presentations reuse the mesh.
 std::vector<StaircaseShapes> BuildStaircases(const geometry::ModelRecords& records, const std::vector<int>& macros,
-                                             const Catalogs& catalogs, double deflection);
+                                             const Catalogs& catalogs, double deflection, geometry::SolidCache& solids);
 
 } // namespace wb::scene

@@ -441,7 +441,7 @@ void MainWindow::RunExport() {
     if (file.isEmpty()) return;
     const QString format = QFileInfo(file).suffix().toLower();
     const auto staircase = selectedStaircase_ ? std::optional<host::ElementId>(selectedStaircase_) : std::nullopt;
-    const auto result = document_.Export(format.toStdString(), file.toStdString(), staircase);
+    const auto result = document_.Export(format.toStdString(), file.toStdString(), staircase, &scene_->Solids());
     progress_->hide();
     if (!result.ok() && result.written.empty()) QMessageBox::warning(this, tr("Export"), line_->History().section('\n', -1));
 }

@@ -239,9 +239,10 @@ commands::Result StudioDocument::SetUserAxes(const host::Vector& x, const host::
 }
 
 commands::ExportResult StudioDocument::Export(const std::string& format, const std::filesystem::path& out,
-                                              std::optional<host::ElementId> staircase) {
+                                              std::optional<host::ElementId> staircase,
+                                              geometry::SolidCache* solids) {
     if (!document_) return {};
-    return commands::Export(commands::ExportOptions{Ref(), format, out, staircase}, Feedback());
+    return commands::Export(commands::ExportOptions{Ref(), format, out, staircase, solids}, Feedback());
 }
 
 bool StudioDocument::CanUndo() const { return undo_ && !commandOpen_ && undo_->CanUndo(); }

@@ -55,8 +55,9 @@ public:
     commands::UpdateResult Update(std::optional<host::ElementId> staircase);
     commands::Result Delete(host::ElementId staircase);
     commands::Result SetUserAxes(const host::Vector& x, const host::Vector& y);
+    // `solids`: what the window's view has built of this document, so the export builds only what is new.
     commands::ExportResult Export(const std::string& format, const std::filesystem::path& out,
-                                  std::optional<host::ElementId> staircase);
+                                  std::optional<host::ElementId> staircase, geometry::SolidCache* solids = nullptr);
 
     bool CanUndo() const;
     bool CanRedo() const;

@@ -85,10 +85,7 @@ TEST_P(ReadBackTest, EveryElementComesBackWholeFromStepAndGlb) {
         EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
         EXPECT_TRUE(EverySolidClosed(back));
         const double exact = Volume(s.shape);
-        // Known fault, not yet mended: some ring welds of the imperial staircase come back from STEP up to 9 %
-        // off in volume (cause not yet found). Every other element comes back exact.
-        const bool imperialWeld = s.kind == "weld" && model.records.units == wb::UnitSystem::Imperial;
-        EXPECT_NEAR(Volume(back), exact, (imperialWeld ? 0.1 : 1e-3) * exact);
+        EXPECT_NEAR(Volume(back), exact, 1e-3 * exact);
         EXPECT_EQ(geometry_fixture::UnmeshedFaces(back), 0);
         EXPECT_NEAR(geometry_fixture::CoarseMeshVolume(back), exact, 0.05 * exact);
 

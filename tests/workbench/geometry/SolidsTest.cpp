@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <numbers>
 #include <sstream>
 
@@ -210,6 +212,42 @@ TEST_F(SolidsTest, FittedEndsAreCopedToTheirPartners) {
             << s.name;
     }
     EXPECT_GT(segments, 8);
+}
+
+// Posts under the handrail, rails between posts and their welds are worked out once and placed many times, each
+// where its own parts are; a build that keeps its solids builds nothing twice.
+TEST_F(SolidsTest, AlikeElementsShareOneSolidPlacedWhereTheirPartsAre) {
+    const auto records = ReadModelRecords(geometry_fixture::GeneratedDump(geometry_fixture::VariantNamed("default")),
+                                          messages);
+    SolidCache kept;
+    const auto model = BuildModelSolids(records, catalogs, messages, {}, &kept);
+    EXPECT_EQ(messages.str(), "");
+    std::map<std::string, std::set<const void*>> distinct;
+    std::map<std::string, int> count;
+    for (const auto& s : model.solids) {
+        distinct[s.kind].insert(s.shape.TShape().get());
+        ++count[s.kind];
+        const auto* weld = std::get_if<WeldRecord>(&model.RecordOf(s).data);
+        if (!weld) continue;
+        for (int part : {weld->first, weld->second}) {
+            const ElementSolid* p = model.Find(part);
+            ASSERT_TRUE(p);
+            EXPECT_LT(Gap(s.shape, p->shape), 0.5) << s.name << " and " << p->name;
+        }
+    }
+    for (const char* kind : {"post", "weld", "lowerrail", "middlerail"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_GT(count[kind], 2);
+        EXPECT_LT(distinct[kind].size(), static_cast<std::size_t>(count[kind]));
+    }
+
+    const std::size_t keptShapes = kept.shapes.Size(), keptWelds = kept.welds.Size();
+    const auto again = BuildModelSolids(records, catalogs, messages, {}, &kept);
+    ASSERT_EQ(again.solids.size(), model.solids.size());
+    for (std::size_t i = 0; i < model.solids.size(); ++i)
+        EXPECT_EQ(again.solids[i].shape.TShape(), model.solids[i].shape.TShape()) << model.solids[i].name;
+    EXPECT_EQ(kept.shapes.Size(), keptShapes);
+    EXPECT_EQ(kept.welds.Size(), keptWelds);
 }
 
 TEST_F(SolidsTest, BadRecordsAreReportedAndTheRestIsBuilt) {
