@@ -49,7 +49,17 @@ std::vector<Span> Inside(const TopoDS_Shape& solid, const gp_Lin& line, double l
 
 } // namespace
 
-BoltLayout ClampBolts(const BoltsRecord& r, const BuildContext& ctx) {
+PartBoxes::PartBoxes(const std::map<int, BuiltElement>& built) {
+    std::map<const void*, Bnd_Box> own;
+    for (const auto& [id, part] : built) {
+        if (part.shape.IsNull()) continue;
+        auto [it, added] = own.try_emplace(part.shape.TShape().get());
+        if (added) BRepBndLib::Add(part.shape.Located(TopLoc_Location()), it->second);
+        boxes_.emplace_back(id, it->second.Transformed(part.shape.Location().Transformation()));
+    }
+}
+
+BoltLayout ClampBolts(const BoltsRecord& r, const BuildContext& ctx, const PartBoxes& boxes) {
     BoltLayout out = LayoutBolts(r, ctx.records, ctx.catalogs);
     if (out.headPoints.empty()) return out;
     const double mm = ctx.records.MillimetresPerUnit();
@@ -59,13 +69,19 @@ BoltLayout ClampBolts(const BoltsRecord& r, const BuildContext& ctx) {
     // Along the first bolt's line, measured from the record's first point.
     const gp_Lin line(ToPnt(r.first), ToDir(out.axis));
     std::vector<Span> spans;
-    for (const auto& [id, part] : ctx.built) {
-        if (part.shape.IsNull()) continue;
-        Bnd_Box box;
-        BRepBndLib::Add(part.shape, box);
-        box.Enlarge(touching);
-        if (box.IsOut(line)) continue;
-        for (const Span& s : Inside(part.shape, line, -reach, reach, id))
+    // Only what lies within reach along the line: the line itself runs on through every staircase in its row.
+    Bnd_Box within;
+    within.Add(ElCLib::Value(-reach, line));
+    within.Add(ElCLib::Value(reach, line));
+    within.Enlarge(touching);
+    for (const auto& [id, box] : boxes.All()) {
+        if (box.IsOut(within)) continue;
+        Bnd_Box near = box;
+        near.Enlarge(touching);
+        if (near.IsOut(line)) continue;
+        const auto part = ctx.built.find(id);
+        if (part == ctx.built.end() || part->second.shape.IsNull()) continue;
+        for (const Span& s : Inside(part->second.shape, line, -reach, reach, id))
             if (s.to - s.from > 1e-6) spans.push_back(s);
     }
     if (spans.empty()) return out;  // nothing to clamp: the record's own reckoning stands

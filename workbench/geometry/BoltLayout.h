@@ -5,7 +5,10 @@
 #include "workbench/geometry/CatalogLookup.h"
 #include "workbench/geometry/ModelRecords.h"
 
+#include <Bnd_Box.hxx>
+
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace wb::geometry {
@@ -28,9 +31,21 @@ struct BoltLayout {
 // to clamp against a counterpart as thick as itself, because a bolt always holds two plies.
 BoltLayout LayoutBolts(const BoltsRecord& r, const ModelRecords& records, const Catalogs& catalogs);
 
+// Where each built part lies, to find what a bolt's line may pass through without measuring every part for every
+// bolt group: each distinct solid is boxed once in its own axes and the box moved to where the part stands.
+class PartBoxes {
+public:
+    explicit PartBoxes(const std::map<int, BuiltElement>& built);
+    const std::vector<std::pair<int, Bnd_Box>>& All() const { return boxes_; }
+
+private:
+    std::vector<std::pair<int, Bnd_Box>> boxes_;
+};
+
 // From the built solids: along each bolt's line, the listed parts and every solid stacked against them without a
-// gap are clamped; the head bears on the outer face of the stack, the nut on the inner one.
-BoltLayout ClampBolts(const BoltsRecord& r, const BuildContext& ctx);
+// gap are clamped; the head bears on the outer face of the stack, the nut on the inner one. Holes cut since the
+// boxes were taken leave them as they were.
+BoltLayout ClampBolts(const BoltsRecord& r, const BuildContext& ctx, const PartBoxes& boxes);
 
 // Cuts each bolt's clearance hole through every part it clamps.
 void CutBoltHoles(const BoltLayout& layout, std::map<int, BuiltElement>& built, ShapeCache* cache);

@@ -193,11 +193,12 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
     {
         StageProgress stage(progress, "holing for bolts",
                             count([](const ElementRecord& e) { return std::holds_alternative<BoltsRecord>(e.data); }));
+        const PartBoxes boxes(built);
         for (std::size_t i = 0; i < n; ++i) {
             const auto* r = std::get_if<BoltsRecord>(&elements[i].data);
             if (!r) continue;
             Guard(elements[i].id, "skipped", reports[i], [&] {
-                const BoltLayout layout = ClampBolts(*r, ctx);
+                const BoltLayout layout = ClampBolts(*r, ctx, boxes);
                 CutBoltHoles(layout, built, ctx.shapes);
                 built[elements[i].id] = BuildBolts(elements[i], layout, ctx);
             });
