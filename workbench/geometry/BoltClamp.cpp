@@ -2,6 +2,8 @@
 #include "workbench/geometry/BoltLayout.h"
 #include "workbench/geometry/SolidBuilders.h"
 
+#include "workbench/geometry/Placement.h"
+
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
@@ -59,39 +61,22 @@ PartBoxes::PartBoxes(const std::map<int, BuiltElement>& built) {
     }
 }
 
-BoltLayout ClampBolts(const BoltsRecord& r, const BuildContext& ctx, const PartBoxes& boxes) {
-    BoltLayout out = LayoutBolts(r, ctx.records, ctx.catalogs);
-    if (out.headPoints.empty()) return out;
-    const double mm = ctx.records.MillimetresPerUnit();
-    const double reach = std::max(300.0 / mm, 20 * r.diameter);
-    const double touching = 0.5 / mm;  // faces closer than this bear on each other
+namespace {
 
-    // Along the first bolt's line, measured from the record's first point.
-    const gp_Lin line(ToPnt(r.first), ToDir(out.axis));
+// Along the line from its origin: start from the listed parts (else the material nearest the origin), then take in
+// what touches.
+BoltStack StackAlong(const gp_Lin& line, const std::vector<TopoDS_Shape>& parts, const std::vector<bool>& listed,
+                     double reach, double touching) {
     std::vector<Span> spans;
-    // Only what lies within reach along the line: the line itself runs on through every staircase in its row.
-    Bnd_Box within;
-    within.Add(ElCLib::Value(-reach, line));
-    within.Add(ElCLib::Value(reach, line));
-    within.Enlarge(touching);
-    for (const auto& [id, box] : boxes.All()) {
-        if (box.IsOut(within)) continue;
-        Bnd_Box near = box;
-        near.Enlarge(touching);
-        if (near.IsOut(line)) continue;
-        const auto part = ctx.built.find(id);
-        if (part == ctx.built.end() || part->second.shape.IsNull()) continue;
-        for (const Span& s : Inside(part->second.shape, line, -reach, reach, id))
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (const Span& s : Inside(parts[i], line, -reach, reach, static_cast<int>(i)))
             if (s.to - s.from > 1e-6) spans.push_back(s);
-    }
-    if (spans.empty()) return out;  // nothing to clamp: the record's own reckoning stands
-
-    // Start from the listed parts (else the material nearest the bolt's point), then take in what touches.
-    const std::set<int> listed(r.parts.begin(), r.parts.end());
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    BoltStack out;
+    if (spans.empty()) return out;
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
     const Span* seed = nullptr;
     for (const Span& s : spans)
-        if (listed.count(s.part) && (!seed || std::abs(s.from + s.to) < std::abs(seed->from + seed->to))) seed = &s;
+        if (listed[s.part] && (!seed || std::abs(s.from + s.to) < std::abs(seed->from + seed->to))) seed = &s;
     if (!seed)
         for (const Span& s : spans)
             if (!seed || std::min(std::abs(s.from), std::abs(s.to)) < std::min(std::abs(seed->from), std::abs(seed->to)))
@@ -110,10 +95,81 @@ BoltLayout ClampBolts(const BoltsRecord& r, const BuildContext& ctx, const PartB
             }
         }
     }
-    out.clamped.assign(clamped.begin(), clamped.end());
-    out.grip = hi - lo;
+    out.found = true;
+    out.lo = lo;
+    out.hi = hi;
+    out.parts.assign(clamped.begin(), clamped.end());
+    return out;
+}
+
+} // namespace
+
+BoltLayout ClampBolts(const BoltsRecord& r, const BuildContext& ctx, const PartBoxes& boxes) {
+    BoltLayout out = LayoutBolts(r, ctx.records, ctx.catalogs);
+    if (out.headPoints.empty()) return out;
+    const double mm = ctx.records.MillimetresPerUnit();
+    const double reach = std::max(300.0 / mm, 20 * r.diameter);
+    const double touching = 0.5 / mm;  // faces closer than this bear on each other
+
+    // Along the first bolt's line, measured from the record's first point.
+    const gp_Lin line(ToPnt(r.first), ToDir(out.axis));
+    // Only what lies within reach along the line: the line itself runs on through every staircase in its row.
+    Bnd_Box within;
+    within.Add(ElCLib::Value(-reach, line));
+    within.Add(ElCLib::Value(reach, line));
+    within.Enlarge(touching);
+    const std::set<int> listedIds(r.parts.begin(), r.parts.end());
+    std::vector<const BuiltElement*> near;
+    for (const auto& [id, box] : boxes.All()) {
+        if (box.IsOut(within)) continue;
+        Bnd_Box grown = box;
+        grown.Enlarge(touching);
+        if (grown.IsOut(line)) continue;
+        const auto part = ctx.built.find(id);
+        if (part != ctx.built.end() && !part->second.shape.IsNull()) near.push_back(&part->second);
+    }
+    if (near.empty()) return out;  // nothing to clamp: the record's own reckoning stands
+
+    // Worked out in the axes of a listed part, against the parts in the order of where they stand there: every
+    // tread connection alike is measured once.
+    const BuiltElement* anchor = near.front();
+    for (const BuiltElement* p : near)
+        if (listedIds.count(p->id)) {
+            anchor = p;
+            break;
+        }
+    const gp_Trsf toLocal = ctx.clamps ? anchor->shape.Location().Transformation().Inverted() : gp_Trsf();
+    std::vector<std::pair<std::string, const BuiltElement*>> order;
+    for (const BuiltElement* p : near)
+        order.emplace_back(ShapeKey("", p->shape) + PlacementKey(toLocal.Multiplied(p->shape.Location().Transformation())) +
+                               (listedIds.count(p->id) ? "|listed" : ""),
+                           p);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const gp_Lin localLine = line.Transformed(toLocal);
+    const auto measure = [&] {
+        std::vector<TopoDS_Shape> parts;
+        std::vector<bool> listed;
+        for (const auto& [key, p] : order) {
+            parts.push_back(p->shape.Moved(TopLoc_Location(toLocal)));
+            listed.push_back(listedIds.count(p->id) > 0);
+        }
+        return StackAlong(localLine, parts, listed, reach, touching);
+    };
+    BoltStack stack;
+    if (ctx.clamps) {
+        std::string key = LineKey(localLine.Location(), localLine.Direction()) + ShapeKey("", {reach, touching});
+        for (const auto& [k, p] : order) key += k;
+        stack = ctx.clamps->Get(key, measure);
+    } else {
+        stack = measure();
+    }
+    if (!stack.found) return out;
+
+    for (std::size_t i : stack.parts) out.clamped.push_back(order[i].second->id);
+    std::sort(out.clamped.begin(), out.clamped.end());
+    out.grip = stack.hi - stack.lo;
     out.length = BoltLength(ctx.catalogs, out.bolt, out.grip, mm);
-    const Vec3 shift = out.axis * (hi - (out.headPoints.front() - r.first).dot(out.axis));
+    const Vec3 shift = out.axis * (stack.hi - (out.headPoints.front() - r.first).dot(out.axis));
     for (Vec3& p : out.headPoints) p += shift;
     return out;
 }

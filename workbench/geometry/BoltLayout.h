@@ -31,6 +31,14 @@ struct BoltLayout {
 // to clamp against a counterpart as thick as itself, because a bolt always holds two plies.
 BoltLayout LayoutBolts(const BoltsRecord& r, const ModelRecords& records, const Catalogs& catalogs);
 
+// The stack of material a bolt's line passes through: from `lo` to `hi` along the line, in the parts given by their
+// places in the list of parts looked at. Found once for every bolt group that meets its parts alike.
+struct BoltStack {
+    bool found = false;
+    double lo = 0, hi = 0;
+    std::vector<std::size_t> parts;
+};
+
 // Where each built part lies, to find what a bolt's line may pass through without measuring every part for every
 // bolt group: each distinct solid is boxed once in its own axes and the box moved to where the part stands.
 class PartBoxes {

@@ -5,6 +5,7 @@
 #include "workbench/geometry/ElementKinds.h"
 #include "workbench/geometry/MemberLength.h"
 #include "workbench/geometry/Parallel.h"
+#include "workbench/geometry/Placement.h"
 #include "workbench/geometry/SplitClosed.h"
 
 #include <Standard_Failure.hxx>
@@ -138,7 +139,7 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
     std::optional<SolidCache> ownCache;
     if (!cache) cache = &ownCache.emplace();
     ShapeCache& shapes = cache->shapes;
-    const BuildContext ctx{records, catalogs, built, &shapes, &cache->welds};
+    const BuildContext ctx{records, catalogs, built, &shapes, &cache->welds, &cache->clamps};
     const auto senses = StepTurnSenses(records);
     const auto& elements = records.elements;
     const std::size_t n = elements.size();
@@ -240,7 +241,17 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
             return SplitClosedFaces(own);
         }).Moved(b.Location());
         s.axis = it->second.axis;
-        if (s.axis) s.cutLength = it->second.cutLength > 0 ? it->second.cutLength : CutLength(s.shape, *s.axis);
+        if (s.axis && it->second.cutLength > 0) s.cutLength = it->second.cutLength;
+        else if (s.axis) {
+            // Measured once per solid in its own axes: the posts under a handrail are one solid placed many times.
+            const gp_Trsf toOwn = PlacementOf(s.shape).Inverted();
+            const MemberAxis ownAxis = Transformed(*s.axis, toOwn);
+            const std::string key = ShapeKey("cut", s.shape) +
+                                    ShapeKey("", {ownAxis.start.X(), ownAxis.start.Y(), ownAxis.start.Z(),
+                                                  ownAxis.startTangent.X(), ownAxis.startTangent.Y(),
+                                                  ownAxis.startTangent.Z(), ownAxis.length});
+            s.cutLength = cache->cutLengths.Get(key, [&] { return CutLength(s.shape.Located(TopLoc_Location()), ownAxis); });
+        }
         s.bolts = it->second.bolts;
         s.weldLength = it->second.weldLength;
         solids[i] = std::move(s);

@@ -42,6 +42,8 @@ struct ModelSolids {
 struct SolidCache {
     ShapeCache shapes;
     KeyedCache<WeldPiece> welds;
+    KeyedCache<BoltStack> clamps;
+    KeyedCache<double> cutLengths;  // of the solids kept in `shapes`, by solid and where the axis lies on it
 };
 
 // `progress` hears the stages (parts, fitted ends, bolts, welds) and how far each has come. Without a cache, one

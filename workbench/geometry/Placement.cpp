@@ -44,6 +44,13 @@ std::string PlacementKey(const gp_Trsf& placement) {
     return key;
 }
 
+std::string LineKey(const gp_Pnt& p, const gp_Dir& d) {
+    std::string key = "line";
+    for (double v : {p.X(), p.Y(), p.Z()}) AppendRounded(key, v, 1e-6);
+    for (double v : {d.X(), d.Y(), d.Z()}) AppendRounded(key, v, 1e-8);
+    return key;
+}
+
 std::string SectionKey(const SectionSpec& s) {
     std::string key = "section|" + s.name + "|" + std::to_string(static_cast<int>(s.shape));
     for (double d : s.dims) AppendRounded(key, d, 1e-7);

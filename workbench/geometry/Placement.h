@@ -16,6 +16,9 @@ gp_Trsf PlacementOf(const TopoDS_Shape& shape);
 // A placement rounded far below any length or angle that matters, as a key.
 std::string PlacementKey(const gp_Trsf& placement);
 
+// A line through a point, rounded as placements are.
+std::string LineKey(const gp_Pnt& point, const gp_Dir& direction);
+
 // Everything that makes a section what it is.
 std::string SectionKey(const SectionSpec& section);
 

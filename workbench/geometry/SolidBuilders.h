@@ -60,6 +60,7 @@ struct BuildContext {
     std::map<int, BuiltElement>& built;  // elements already built, by id (weld and fit partners)
     ShapeCache* shapes = nullptr;        // where identical parts are shared; none: each is built anew
     KeyedCache<WeldPiece>* welds = nullptr;  // welds alike, likewise
+    KeyedCache<BoltStack>* clamps = nullptr; // what bolt groups alike clamp
 };
 
 // The shape from the context's cache, or built anew without one.
