@@ -1,5 +1,6 @@
 // Export benchmarks: the scripts/run.sh staircase to STEP and to glTF (target: under 0.5 s each), the share of
-// meshing, and documents of many railed staircases (target: linear in their number, under 1 GB).
+// meshing and of each building stage, and documents of many railed staircases (target: linear in their number,
+// under 1 GB).
 #include "BenchSupport.h"
 
 #include "workbench/catalogs/Catalogs.h"
