@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -20,6 +21,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <tuple>
 
@@ -124,6 +127,36 @@ TEST_F(StudioTest, OpenShowsOneSolidPerElementAndTheStaircaseAsHelkoListsIt) {
     const auto picked = w.View()->PointAt(w.View()->PositionOf(gp_Pnt(top.x(), top.y(), top.z())) + QPoint(4, 3));
     ASSERT_TRUE(picked.has_value());
     EXPECT_LT(picked->Distance(gp_Pnt(top.x(), top.y(), top.z())), 1e-6);
+}
+
+// File > Export writes from the solids the view already shows; the file is the one helko writes.
+TEST_F(StudioTest, ExportFromTheWindowWritesWhatHelkoWrites) {
+    const auto doc = MakeRailedStaircase("export.helko");
+    ASSERT_EQ(Helko({"export", doc, "--format", "glb", "--out", ws.Path("helko.glb")}).code, 0);
+    auto& w = Show(doc);
+    const std::string out = ws.Path("window.glb");
+    bool answered = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered) return;
+        answered = true;
+        dialog->selectFile(QString::fromStdString(out));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    timer.start(50);
+    w.Action("actionExport")->trigger();
+    timer.stop();
+    ASSERT_TRUE(answered) << "the export asks where to write";
+    const auto bytes = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string written = bytes(out);
+    ASSERT_FALSE(written.empty());
+    // The same nodes and the same triangles: the view meshes as the exports do, so the export takes its meshes as
+    // they are. (Meshing side by side orders a face's triangles either way, so the bytes may differ.)
+    EXPECT_EQ(written.size(), bytes(ws.Path("helko.glb")).size());
 }
 
 TEST_F(StudioTest, ScreenshotHasTheStaircaseInFrame) {

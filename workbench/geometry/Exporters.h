@@ -4,7 +4,10 @@
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/geometry/ModelSolids.h"
 
+#include <TopoDS_Shape.hxx>
+
 #include <ostream>
+#include <vector>
 
 namespace wb::geometry {
 
@@ -17,5 +20,10 @@ void WritePng(const ModelSolids& model, const Catalogs& catalogs, std::ostream& 
 
 // Triangulates every solid once; mesh-based writers call it first.
 void MeshSolids(const ModelSolids& model);
+// The same for any shapes: each distinct solid once, all in one run, with the triangulation the mesh-based writers
+// and the window's view share (so either takes the other's meshes as they are).
+void MeshDistinctSolids(const std::vector<TopoDS_Shape>& shapes, double millimetresPerUnit);
+// The chord error of that triangulation, document units.
+double MeshDeflection(double millimetresPerUnit);
 
 } // namespace wb::geometry

@@ -2,6 +2,7 @@
 #include "workbench/scene/ModelScene.h"
 
 #include "workbench/geometry/ElementKinds.h"
+#include "workbench/geometry/Exporters.h"
 
 #include <BRepBndLib.hxx>
 #include <Geom_Axis2Placement.hxx>
@@ -12,8 +13,8 @@ namespace wb::scene {
 
 namespace {
 
-// Linear tolerance of the view's meshes: fine enough for a handrail, coarse enough for a hundred staircases.
-double DeflectionFor(UnitSystem units) { return units == UnitSystem::Imperial ? 0.02 : 0.5; }
+// Linear tolerance of the view's meshes: the exports' own.
+double DeflectionFor(UnitSystem units) { return geometry::MeshDeflection(units == UnitSystem::Imperial ? 25.4 : 1.0); }
 
 // Solids kept across syncs before the store starts afresh: what another document or many regenerations left.
 constexpr std::size_t kKeptSolids = 50000;
@@ -64,7 +65,7 @@ SyncReport ModelScene::Sync(const geometry::ModelRecords& records) {
         if (g == groups_.end() || g->second.records != records) changed.push_back(macro);
     }
     if (changed.empty()) return report;
-    auto built = BuildStaircases(records, changed, *catalogs_, deflection_, *solids_);
+    auto built = BuildStaircases(records, changed, *catalogs_, *solids_);
     for (auto& b : built) {
         report.messages += b.messages;
         report.rebuiltStaircases.push_back(b.macro);

@@ -1,9 +1,9 @@
 // Building staircases' solids in worker threads: each staircase is independent of the others.
 #include "workbench/scene/SolidBatch.h"
 
+#include "workbench/geometry/Exporters.h"
 #include "workbench/geometry/ModelSolids.h"
 
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <Standard_Failure.hxx>
 
 #include <algorithm>
@@ -51,29 +51,18 @@ void OnEveryCore(std::size_t count, F&& work) {
     loop();
 }
 
-// Each distinct solid meshed once, after every build is done: staircases share solids, and a solid must not be
-// meshed while another thread reads it.
-void MeshDistinct(std::vector<StaircaseShapes>& staircases, double deflection) {
-    std::set<const void*> seen;
-    std::vector<std::pair<TopoDS_Shape, ElementShape*>> distinct;
-    for (auto& s : staircases)
-        for (auto& e : s.elements)
-            if (!e.shape.IsNull() && seen.insert(e.shape.TShape().get()).second)
-                distinct.emplace_back(e.shape.Located(TopLoc_Location()), &e);
-    std::vector<std::string> failures(distinct.size());
-    OnEveryCore(distinct.size(), [&](std::size_t i) {
-        try {
-            BRepMesh_IncrementalMesh(distinct[i].first, deflection, false, 0.5, false);
-        } catch (const Standard_Failure& ex) {
-            failures[i] = "element " + std::to_string(distinct[i].second->id) + " could not be meshed: " +
-                          ex.GetMessageString() + '\n';
-        }
-    });
-    for (std::size_t i = 0; i < distinct.size(); ++i)
-        if (!failures[i].empty())
-            for (auto& s : staircases)
-                for (const auto& e : s.elements)
-                    if (&e == distinct[i].second) s.messages += failures[i];
+// Each distinct solid meshed once, after every build is done and in one run, as the exports mesh: staircases share
+// solids, solids share faces, and a face must not be meshed from two threads or while another thread reads it.
+void MeshDistinct(std::vector<StaircaseShapes>& staircases, double millimetresPerUnit) {
+    std::vector<TopoDS_Shape> shapes;
+    for (const auto& s : staircases)
+        for (const auto& e : s.elements) shapes.push_back(e.shape);
+    try {
+        geometry::MeshDistinctSolids(shapes, millimetresPerUnit);
+    } catch (const Standard_Failure& ex) {
+        if (!staircases.empty())
+            staircases.front().messages += std::string("the solids could not be meshed: ") + ex.GetMessageString() + '\n';
+    }
 }
 
 } // namespace
@@ -86,7 +75,7 @@ std::map<int, std::vector<const geometry::ElementRecord*>> ElementsByMacro(const
 }
 
 std::vector<StaircaseShapes> BuildStaircases(const geometry::ModelRecords& records, const std::vector<int>& macros,
-                                             const Catalogs& catalogs, double deflection, geometry::SolidCache& solids) {
+                                             const Catalogs& catalogs, geometry::SolidCache& solids) {
     std::vector<StaircaseShapes> out(macros.size());
     OnEveryCore(macros.size(), [&](std::size_t i) {
         try {
@@ -96,7 +85,7 @@ std::vector<StaircaseShapes> BuildStaircases(const geometry::ModelRecords& recor
             out[i].messages = std::string("staircase could not be built: ") + ex.what() + '\n';
         }
     });
-    MeshDistinct(out, deflection);
+    MeshDistinct(out, records.MillimetresPerUnit());
     return out;
 }
 

@@ -33,9 +33,9 @@ struct StaircaseShapes {
 std::map<int, std::vector<const geometry::ElementRecord*>> ElementsByMacro(const geometry::ModelRecords& records);
 
 // Builds the listed staircases of the records with the exports' builder, in parallel, keeping what is built in
-// `solids` for the next time; then meshes each distinct solid once with `deflection` (document units) so the
-// presentations reuse the mesh.
+// `solids` for the next time; then meshes each distinct solid once as the exports do, so the presentations and the
+// window's exports take that mesh as it is.
 std::vector<StaircaseShapes> BuildStaircases(const geometry::ModelRecords& records, const std::vector<int>& macros,
-                                             const Catalogs& catalogs, double deflection, geometry::SolidCache& solids);
+                                             const Catalogs& catalogs, geometry::SolidCache& solids);
 
 } // namespace wb::scene
