@@ -27,12 +27,12 @@
 
 namespace wb::geometry {
 
-namespace {
-
-double Distance(const gp_Pnt& p, const TopoDS_Shape& s) {
+double PointDistance(const gp_Pnt& p, const TopoDS_Shape& s) {
     BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), s);
     return d.IsDone() && d.NbSolution() > 0 ? d.Value() : std::numeric_limits<double>::infinity();
 }
+
+namespace {
 
 bool Inside(const TopoDS_Shape& tool, const gp_Pnt& p) {
     BRepClass3d_SolidClassifier c(tool, p, 1e-6);
@@ -77,7 +77,7 @@ TopoDS_Shape PieceHolding(const TopoDS_Shape& cut, const gp_Pnt& keep, int again
     TopoDS_Shape best;
     double bestDistance = std::numeric_limits<double>::infinity();
     for (TopExp_Explorer ex(cut, TopAbs_SOLID); ex.More(); ex.Next()) {
-        const double d = Distance(keep, ex.Current());
+        const double d = PointDistance(keep, ex.Current());
         if (d < bestDistance) {
             bestDistance = d;
             best = ex.Current();
@@ -171,7 +171,7 @@ BuiltElement FitEndsHere(const BuiltElement& member, const std::vector<FitPartne
     for (const FitPartner& f : partners) {
         const BuiltElement& to = *f.to;
         const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
-        const bool atStart = Distance(ax.start, reference) <= Distance(ax.end, reference);
+        const bool atStart = PointDistance(ax.start, reference) <= PointDistance(ax.end, reference);
         const gp_Pnt fitted = atStart ? ax.start : ax.end;
         TopTools_ListOfShape& here = atStart ? startTools : endTools;
         // A straight piece stands in for a curved partner: the clearance grows by how far the curve strays from
@@ -237,7 +237,7 @@ void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap
     const double u0 = curve.FirstParameter(), u1 = curve.LastParameter();
     const auto at = [&](double f) { return curve.Value(u0 + f * (u1 - u0)); };
     const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
-    const bool fromStart = Distance(at(trim.from), reference) <= Distance(at(trim.to), reference);
+    const bool fromStart = PointDistance(at(trim.from), reference) <= PointDistance(at(trim.to), reference);
     const double end = fromStart ? trim.from : trim.to, other = fromStart ? trim.to : trim.from;
     const TopoDS_Shape tool = FitTool(to, at(end), std::max(0.0, gap));
     if (!Inside(tool, at(end))) return;

@@ -3,8 +3,6 @@
 
 #include "workbench/geometry/Placement.h"
 
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepExtrema_DistShapeShape.hxx>
 #include <gp.hxx>
 
 #include <algorithm>
@@ -47,11 +45,6 @@ std::optional<Nearest> NearestOnHelix(const HelixRecord& r, const gp_Pnt& p) {
     return Nearest{t, h.Distance(q)};
 }
 
-double Distance(const gp_Pnt& p, const TopoDS_Shape& s) {
-    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), s);
-    return d.IsDone() && d.NbSolution() > 0 ? d.Value() : std::numeric_limits<double>::infinity();
-}
-
 double Extent(const BuiltElement& e) {
     return e.axis ? std::max(e.axis->section.width, e.axis->section.depth) : 0.0;
 }
@@ -75,7 +68,7 @@ MetPartner AsMet(const BuiltElement& partner, const BuiltElement& other, double 
         }
     }
     // The piece is only right if the whole path comes no nearer than the point found.
-    if (!best || std::abs(Distance(from, partner.axis->path) - best->distance) > 1e-3 * (1 + best->distance)) return out;
+    if (!best || std::abs(PointDistance(from, partner.axis->path) - best->distance) > 1e-3 * (1 + best->distance)) return out;
 
     const double half = reach / partner.axis->length;
     const double f = best->turn / r.sweep;

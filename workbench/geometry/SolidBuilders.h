@@ -94,6 +94,9 @@ BuiltElement BuildBolts(const ElementRecord& e, const BoltLayout& layout, const 
 BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildContext& ctx);
 BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, const BuildContext& ctx);
 
+// How far the point lies from the shape (infinity when the kernel finds no distance).
+double PointDistance(const gp_Pnt& p, const TopoDS_Shape& s);
+
 // The solid other parts are fitted and welded against: a member's filled outline (near `near` for a helix, as a
 // straight piece along its tangent there), a plate's body, or the element's own solid.
 // `gap` grows the outline, leaving that clearance; a negative one shrinks it.

@@ -51,11 +51,6 @@ struct Joint {
     double distance = std::numeric_limits<double>::infinity();
 };
 
-double Distance(const gp_Pnt& p, const TopoDS_Shape& s) {
-    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), s);
-    return d.IsDone() && d.NbSolution() > 0 ? d.Value() : std::numeric_limits<double>::infinity();
-}
-
 // The member end nearest to the other element decides where the weld goes.
 Joint FindJoint(const BuiltElement& a, const BuiltElement& b) {
     Joint best;
@@ -63,7 +58,7 @@ Joint FindJoint(const BuiltElement& a, const BuiltElement& b) {
         if (!m->axis) continue;
         const TopoDS_Shape ref = o->axis ? TopoDS_Shape(o->axis->path) : o->shape;
         const MemberAxis& ax = *m->axis;
-        const double ds = Distance(ax.start, ref), de = Distance(ax.end, ref);
+        const double ds = PointDistance(ax.start, ref), de = PointDistance(ax.end, ref);
         if (ds < best.distance) best = {m, o, ax.start, ax.startTangent, ax.startTangent, ds};
         if (de < best.distance) best = {m, o, ax.end, ax.endTangent.Reversed(), ax.endTangent, de};
     }
