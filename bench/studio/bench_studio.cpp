@@ -105,7 +105,7 @@ void BM_ClickSelects(benchmark::State& state) {
     const auto staircases = w->Scene().Staircases();
     const auto onScreen = [&](int staircase) {
         Bnd_Box box;
-        BRepBndLib::Add(w->Scene().Presentation(w->Scene().ElementsOf(staircase).front())->Shape(), box);
+        BRepBndLib::Add(w->Scene().ShapeOf(w->Scene().ElementsOf(staircase).front()), box);
         const gp_Pnt centre((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2);
         return w->View()->PositionOf(centre) / w->View()->devicePixelRatioF();
     };

@@ -86,9 +86,10 @@ void ClickView(MainWindow& window, const QPoint& at) {
 
 std::optional<QPoint> PointOnElement(MainWindow& window, int element) {
     const auto presentation = window.Scene().Presentation(element);
-    if (presentation.IsNull()) return std::nullopt;
+    const TopoDS_Shape shape = window.Scene().ShapeOf(element);
+    if (presentation.IsNull() || shape.IsNull()) return std::nullopt;
     Bnd_Box box;
-    BRepBndLib::Add(presentation->Shape(), box);
+    BRepBndLib::Add(shape, box);
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
     // The screen rectangle of the element's box, searched for a pixel where the element itself is on top.

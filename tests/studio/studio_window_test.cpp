@@ -10,6 +10,7 @@
 #include "workbench/faults/FaultPlan.h"
 #include "workbench/geometry/ModelRecords.h"
 
+#include <AIS_ConnectedInteractive.hxx>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <iterator>
 #include <sstream>
 #include <tuple>
@@ -95,6 +97,14 @@ TEST_F(StudioTest, OpenShowsOneSolidPerElementAndTheStaircaseAsHelkoListsIt) {
     EXPECT_EQ(w.Scene().DisplayedCount(), SolidCount(dump));
     ASSERT_EQ(w.Scene().Staircases().size(), 1u);
     const int staircase = w.Scene().Staircases().front();
+    // Elements that share a solid are instances of one presentation: fewer presentations than elements are made.
+    std::set<const void*> shared;
+    for (int id : w.Scene().ElementsOf(staircase)) {
+        const auto instance = Handle(AIS_ConnectedInteractive)::DownCast(w.Scene().Presentation(id));
+        ASSERT_FALSE(instance.IsNull());
+        shared.insert(instance->ConnectedTo().get());
+    }
+    EXPECT_LT(shared.size(), w.Scene().ElementsOf(staircase).size() * 2 / 3);
     EXPECT_EQ(staircase, dump["macros"][0]["id"].get<int>());
     const auto* item = w.Tree()->Find(ModelTree::StaircaseLevel, staircase);
     ASSERT_NE(item, nullptr);

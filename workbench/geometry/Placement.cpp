@@ -77,6 +77,27 @@ HelixRecord Transformed(const HelixRecord& r, const gp_Trsf& t) {
     return out;
 }
 
+LineWeldRecord Transformed(const LineWeldRecord& r, const gp_Trsf& t) {
+    LineWeldRecord out = r;
+    for (Vec3& p : out.line) p = Moved(p, t);
+    for (auto* vectors : {&out.faces, &out.sides})
+        for (Vec3& v : *vectors) v = Turned(v, t);
+    out.direction = Turned(r.direction, t);
+    return out;
+}
+
+std::string LineWeldKey(const LineWeldRecord& r) {
+    std::string key = "lineweld";
+    AppendRounded(key, r.thickness, 1e-7);
+    for (const auto& [points, quantum] : {std::pair{&r.line, 1e-6}, std::pair{&r.faces, 1e-8}, std::pair{&r.sides, 1e-8}}) {
+        key += "|";
+        for (const Vec3& p : *points)
+            for (double v : {p.x(), p.y(), p.z()}) AppendRounded(key, v, quantum);
+    }
+    for (double v : {r.direction.x(), r.direction.y(), r.direction.z()}) AppendRounded(key, v, 1e-8);
+    return key;
+}
+
 BuiltElement Transformed(const BuiltElement& e, const gp_Trsf& t) {
     BuiltElement out;
     out.id = e.id;

@@ -24,6 +24,7 @@ std::string SectionKey(const SectionSpec& section);
 
 MemberAxis Transformed(const MemberAxis& axis, const gp_Trsf& t);
 HelixRecord Transformed(const HelixRecord& helix, const gp_Trsf& t);
+LineWeldRecord Transformed(const LineWeldRecord& weld, const gp_Trsf& t);
 // The element moved by `t`: its solid, axis and helix (bolt layouts are not carried: fits and welds never use them).
 BuiltElement Transformed(const BuiltElement& element, const gp_Trsf& t);
 
@@ -31,6 +32,9 @@ BuiltElement Transformed(const BuiltElement& element, const gp_Trsf& t);
 BuiltElement Scaled(const BuiltElement& element, double by);
 // The shape enlarged `by` times about the origin, as a copy.
 TopoDS_Shape Scaled(const TopoDS_Shape& shape, double by);
+
+// Everything that makes a line weld's solid, rounded as placements are: alike welds in their own axes meet.
+std::string LineWeldKey(const LineWeldRecord& weld);
 
 // The element's own solid and where it stands once moved by `toLocal`: equal keys, equal elements in equal places.
 std::string ArrangementKey(const BuiltElement& element, const gp_Trsf& toLocal);

@@ -280,18 +280,31 @@ TopoDS_Shape LineWeldSolid(const LineWeldRecord& r) {
     return it.Value();
 }
 
+// A line weld's own axes: from its first point along its first run, upright from the face it is laid on. The plates
+// under the treads are welded alike, and in these axes their welds are one solid placed many times.
+gp_Trsf LineWeldAxes(const LineWeldRecord& r) {
+    for (std::size_t i = 0; i + 1 < r.line.size(); ++i) {
+        const gp_Vec run(ToPnt(r.line[i]), ToPnt(r.line[i + 1]));
+        if (run.Magnitude() < 1e-9) continue;
+        const Vec3 face = !r.faces.empty() ? r.faces.front() : r.direction;
+        gp_Vec up = face.norm() > 1e-12 ? ToVec(face.normalized()) : gp_Vec(0, 0, 1);
+        up -= run.Normalized() * up.Dot(run.Normalized());
+        if (up.Magnitude() < 1e-9) break;
+        gp_Trsf toLocal;
+        toLocal.SetTransformation(gp_Ax3(ToPnt(r.line.front()), gp_Dir(up), gp_Dir(run)));
+        return toLocal.Inverted();
+    }
+    return {};
+}
+
 } // namespace
 
 BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, const BuildContext& ctx) {
-    // Kept by what the record says, so a build that keeps its solids makes the same weld again.
-    std::string key = ExactKey("lineweld", {r.thickness, r.direction.x(), r.direction.y(), r.direction.z()});
-    for (const auto* points : {&r.line, &r.faces, &r.sides}) {
-        key += "|";
-        for (const Vec3& p : *points) key += ExactKey("", {p.x(), p.y(), p.z()});
-    }
+    const gp_Trsf place = LineWeldAxes(r);
+    const LineWeldRecord local = Transformed(r, place.Inverted());
     BuiltElement out;
     out.id = e.id;
-    out.shape = Shared(ctx, key, [&] { return LineWeldSolid(r); });
+    out.shape = Shared(ctx, LineWeldKey(local), [&] { return LineWeldSolid(local); }).Moved(TopLoc_Location(place));
     for (std::size_t i = 0; i + 1 < r.line.size(); ++i) out.weldLength += (r.line[i + 1] - r.line[i]).norm();
     return out;
 }

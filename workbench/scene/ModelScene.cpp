@@ -26,8 +26,12 @@ ModelScene::ModelScene(Handle(AIS_InteractiveContext) context, std::shared_ptr<c
 
 ModelScene::~ModelScene() { Clear(); }
 
-Handle(AIS_Shape) ModelScene::MakePresentation(const ElementShape& e) const {
-    Handle(AIS_Shape) p = new AIS_Shape(e.shape);
+Handle(AIS_Shape) ModelScene::SharedPresentation(const ElementShape& e) {
+    // Alike elements share one solid placed many times; they share its presentation too, so its triangles are
+    // turned into drawing arrays, uploaded and kept once however many elements show it.
+    auto& p = shared_[{e.shape.TShape().get(), static_cast<int>(e.shape.Orientation()), e.kind}];
+    if (!p.IsNull()) return p;
+    p = new AIS_Shape(e.shape.Located(TopLoc_Location()));
     const auto rgb = geometry::KindColour(e.kind);
     p->SetColor(Quantity_Color(rgb[0], rgb[1], rgb[2], Quantity_TOC_sRGB));
     const auto& drawer = p->Attributes();
@@ -36,15 +40,29 @@ Handle(AIS_Shape) ModelScene::MakePresentation(const ElementShape& e) const {
     // The same tolerance the worker meshed with, so the presentation takes that mesh as it is.
     drawer->SetTypeOfDeflection(Aspect_TOD_ABSOLUTE);
     drawer->SetMaximalChordialDeviation(deflection_);
-    p->SetDisplayMode(shaded_ ? AIS_Shaded : AIS_WireFrame);
     return p;
+}
+
+void ModelScene::Place(Shown& shown, const ElementShape& e) {
+    if (shown.presentation.IsNull()) shown.presentation = new AIS_ConnectedInteractive();
+    shown.presentation->Connect(SharedPresentation(e), e.shape.Location().Transformation());
+    shown.shape = e.shape;
+    shown.kind = e.kind;
+}
+
+void ModelScene::ForgetUnusedShared() {
+    // A shared presentation no element is an instance of any more: only this table still holds it.
+    for (auto it = shared_.begin(); it != shared_.end();)
+        it = it->second->GetRefCount() <= 1 ? shared_.erase(it) : std::next(it);
 }
 
 SyncReport ModelScene::Sync(const geometry::ModelRecords& records) {
     SyncReport report;
     // Keys of kept solids do not cover the units, and the meshes are made for them.
-    if (DeflectionFor(records.units) != deflection_ || solids_->shapes.Size() > kKeptSolids)
+    if (DeflectionFor(records.units) != deflection_ || solids_->shapes.Size() > kKeptSolids) {
         solids_ = std::make_unique<geometry::SolidCache>();
+        shared_.clear();
+    }
     deflection_ = DeflectionFor(records.units);
     std::map<int, std::map<int, geometry::ElementRecord>> fingerprints;
     for (const auto& [macro, elements] : ElementsByMacro(records)) {
@@ -64,7 +82,10 @@ SyncReport ModelScene::Sync(const geometry::ModelRecords& records) {
         const auto g = groups_.find(macro);
         if (g == groups_.end() || g->second.records != records) changed.push_back(macro);
     }
-    if (changed.empty()) return report;
+    if (changed.empty()) {
+        ForgetUnusedShared();
+        return report;
+    }
     auto built = BuildStaircases(records, changed, *catalogs_, *solids_);
     for (auto& b : built) {
         report.messages += b.messages;
@@ -72,6 +93,7 @@ SyncReport ModelScene::Sync(const geometry::ModelRecords& records) {
         const int macro = b.macro;
         Replace(groups_[macro], fingerprints[macro], std::move(b), report);
     }
+    ForgetUnusedShared();
     return report;
 }
 
@@ -105,18 +127,16 @@ void ModelScene::Replace(Group& group, const std::map<int, geometry::ElementReco
             old.erase(o);
             continue;
         }
-        Shown s{e.id, e.kind, {}};
+        Shown s{e.id, e.kind, {}, {}};
         if (o != old.end()) {
             // The same presentation takes the new solid: a selection of it survives the regeneration.
             s.presentation = o->second.presentation;
             owners_.erase(s.presentation.get());
             old.erase(o);
-            s.presentation->SetShape(e.shape);
-            const auto rgb = geometry::KindColour(e.kind);
-            s.presentation->SetColor(Quantity_Color(rgb[0], rgb[1], rgb[2], Quantity_TOC_sRGB));
+            Place(s, e);
             context_->Redisplay(s.presentation, false);
         } else {
-            s.presentation = MakePresentation(e);
+            Place(s, e);
             context_->Display(s.presentation, shaded_ ? AIS_Shaded : AIS_WireFrame, 0, false);
         }
         owners_[s.presentation.get()] = {e.id, built.macro};
@@ -146,6 +166,7 @@ void ModelScene::Clear() {
     for (auto& [macro, group] : groups_) RemoveGroup(group, ignored);
     groups_.clear();
     owners_.clear();
+    shared_.clear();
     solids_ = std::make_unique<geometry::SolidCache>();
     if (!userAxes_.IsNull() && !context_.IsNull()) context_->Remove(userAxes_, false);
     userAxes_.Nullify();
@@ -185,10 +206,17 @@ std::optional<int> ModelScene::StaircaseOf(int element) const {
     return std::nullopt;
 }
 
-Handle(AIS_Shape) ModelScene::Presentation(int element) const {
+Handle(AIS_InteractiveObject) ModelScene::Presentation(int element) const {
     for (const auto& [macro, group] : groups_)
         for (const auto& s : group.elements)
-            if (s.id == element) return s.presentation;
+            if (s.id == element) return Handle(AIS_InteractiveObject)(s.presentation);
+    return {};
+}
+
+TopoDS_Shape ModelScene::ShapeOf(int element) const {
+    for (const auto& [macro, group] : groups_)
+        for (const auto& s : group.elements)
+            if (s.id == element) return s.shape;
     return {};
 }
 
@@ -224,7 +252,7 @@ std::size_t ModelScene::DisplayedCount() const {
 Bnd_Box ModelScene::Bounds() const {
     Bnd_Box box;
     for (const auto& [macro, group] : groups_)
-        for (const auto& s : group.elements) BRepBndLib::Add(s.presentation->Shape(), box, true);
+        for (const auto& s : group.elements) BRepBndLib::Add(s.shape, box, true);
     return box;
 }
 

@@ -1,10 +1,12 @@
-// The document's elements as Open CASCADE presentations: one group per staircase, one shape per element,
-// coloured by kind; a sync rebuilds only the staircases whose elements changed and redisplays only those elements.
+// The document's elements as Open CASCADE presentations: one group per staircase, one instance per element of a
+// presentation made once per distinct solid, coloured by kind; a sync rebuilds only the staircases whose elements
+// changed and redisplays only those elements.
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/scene/SolidBatch.h"
 
+#include <AIS_ConnectedInteractive.hxx>
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
 #include <AIS_Trihedron.hxx>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace wb::scene {
@@ -49,7 +52,9 @@ public:
     // Element shown by a presentation; staircase (macro object id) of an element, 0 for a loose one.
     std::optional<int> ElementOf(const Handle(AIS_InteractiveObject)& object) const;
     std::optional<int> StaircaseOf(int element) const;
-    Handle(AIS_Shape) Presentation(int element) const;
+    Handle(AIS_InteractiveObject) Presentation(int element) const;
+    // The element's solid where it stands; null when it is not shown.
+    TopoDS_Shape ShapeOf(int element) const;
     std::string KindOf(int element) const;
     std::vector<int> Staircases() const;
     std::vector<int> ElementsOf(int staircase) const;  // creation order
@@ -61,14 +66,18 @@ private:
     struct Shown {
         int id = 0;
         std::string kind;
-        Handle(AIS_Shape) presentation;
+        TopoDS_Shape shape;
+        Handle(AIS_ConnectedInteractive) presentation;
     };
     struct Group {
         std::map<int, geometry::ElementRecord> records;  // the staircase's fingerprint: a changed record is rebuilt
         std::vector<Shown> elements;
     };
 
-    Handle(AIS_Shape) MakePresentation(const ElementShape& e) const;
+    // The presentation every element of this kind with this solid is an instance of.
+    Handle(AIS_Shape) SharedPresentation(const ElementShape& e);
+    void Place(Shown& shown, const ElementShape& e);
+    void ForgetUnusedShared();
     void Replace(Group& group, const std::map<int, geometry::ElementRecord>& records, StaircaseShapes built,
                  SyncReport& report);
     void RemoveGroup(Group& group, SyncReport& report);
@@ -77,6 +86,7 @@ private:
     std::shared_ptr<const Catalogs> catalogs_;
     std::map<int, Group> groups_;
     std::map<const AIS_InteractiveObject*, std::pair<int, int>> owners_;  // presentation -> (element, staircase)
+    std::map<std::tuple<const void*, int, std::string>, Handle(AIS_Shape)> shared_;  // (solid, orientation, kind)
     Handle(AIS_Trihedron) userAxes_;
     bool shaded_ = true;
     double deflection_ = 0.5;

@@ -1,6 +1,7 @@
 // The Open CASCADE viewer inside QOpenGLWidget: Qt owns the GL context and the framebuffer, the viewer draws into it.
 #include "workbench/studio/ModelView.h"
 
+#include <AIS_ConnectedInteractive.hxx>
 #include <Aspect_DisplayConnection.hxx>
 #include <Aspect_NeutralWindow.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kSrgb8Alpha8 = 0x8C43;  // GL_SRGB8_ALPHA8: without it grabbed images come out dark
 constexpr double kVertexSnapPixels = 12;
+constexpr double kSmallestDrawnPixels = 3;  // the diagonal of a part's box on screen
 
 Aspect_VKeyMouse ToVKeys(Qt::MouseButtons buttons) {
     Aspect_VKeyMouse out = Aspect_VKeyMouse_NONE;
@@ -50,6 +52,16 @@ Aspect_VKeyFlags ToVKeys(Qt::KeyboardModifiers modifiers) {
 }
 
 double Snap(double v, double step) { return step > 0 ? std::round(v / step) * step : v; }
+
+// The solid a presentation shows where it stands: elements are instances of a shared presentation.
+TopoDS_Shape ShownShape(const Handle(AIS_InteractiveObject)& object) {
+    if (const auto shape = Handle(AIS_Shape)::DownCast(object); !shape.IsNull()) return shape->Shape();
+    const auto instance = Handle(AIS_ConnectedInteractive)::DownCast(object);
+    if (instance.IsNull()) return {};
+    const auto shared = Handle(AIS_Shape)::DownCast(instance->ConnectedTo());
+    if (shared.IsNull()) return {};
+    return shared->Shape().Moved(TopLoc_Location(instance->LocalTransformation()));
+}
 
 } // namespace
 
@@ -73,6 +85,11 @@ ModelView::ModelView(QWidget* parent) : QOpenGLWidget(parent) {
                                Quantity_Color(0.72, 0.78, 0.86, Quantity_TOC_sRGB), Aspect_GFM_VER, false);
     view_->SetProj(V3d_XposYnegZpos);
     SetGridStep(gridStep_);
+    // Parts that would cover a pixel or two are not drawn: a weld seen across a hundred staircases is a dot, and the
+    // software renderer spends as long on a dot as on a tread.
+    Graphic3d_ZLayerSettings layer = viewer_->ZLayerSettings(Graphic3d_ZLayerId_Default);
+    layer.SetCullingSize(kSmallestDrawnPixels);
+    viewer_->SetZLayerSettings(Graphic3d_ZLayerId_Default, layer);
 
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -226,10 +243,9 @@ std::optional<gp_Pnt> ModelView::PointAt(const QPoint& position) const {
     context_->MoveTo(position.x(), position.y(), view_, false);
     if (context_->HasDetected() && context_->MainSelector()->NbPicked() > 0) {
         const gp_Pnt hit = context_->MainSelector()->PickedPoint(1);
-        Handle(AIS_Shape) shape = Handle(AIS_Shape)::DownCast(context_->DetectedInteractive());
-        if (!shape.IsNull())
-            for (TopExp_Explorer v(shape->Shape(), TopAbs_VERTEX); v.More(); v.Next())
-                consider(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())));
+        const TopoDS_Shape shape = ShownShape(context_->DetectedInteractive());
+        for (TopExp_Explorer v(shape, TopAbs_VERTEX); v.More(); v.Next())
+            consider(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())));
         return best ? best : hit;
     }
     return best ? best : OnPlane(position);

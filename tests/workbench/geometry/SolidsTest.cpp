@@ -225,17 +225,21 @@ TEST_F(SolidsTest, AlikeElementsShareOneSolidPlacedWhereTheirPartsAre) {
     std::map<std::string, std::set<const void*>> distinct;
     std::map<std::string, int> count;
     for (const auto& s : model.solids) {
-        distinct[s.kind].insert(s.shape.TShape().get());
-        ++count[s.kind];
-        const auto* weld = std::get_if<WeldRecord>(&model.RecordOf(s).data);
-        if (!weld) continue;
-        for (int part : {weld->first, weld->second}) {
+        // Line welds (plates to treads) are counted apart from the ring welds round the rails.
+        const auto& data = model.RecordOf(s).data;
+        const std::string kind = std::holds_alternative<LineWeldRecord>(data) ? "line weld" : s.kind;
+        distinct[kind].insert(s.shape.TShape().get());
+        ++count[kind];
+        std::vector<int> joined;
+        if (const auto* w = std::get_if<WeldRecord>(&data)) joined = {w->first, w->second};
+        if (const auto* w = std::get_if<LineWeldRecord>(&data)) joined = {w->first, w->second};
+        for (int part : joined) {
             const ElementSolid* p = model.Find(part);
             ASSERT_TRUE(p);
             EXPECT_LT(Gap(s.shape, p->shape), 0.5) << s.name << " and " << p->name;
         }
     }
-    for (const char* kind : {"post", "weld", "lowerrail", "middlerail"}) {
+    for (const char* kind : {"post", "weld", "line weld", "lowerrail", "middlerail"}) {
         SCOPED_TRACE(kind);
         EXPECT_GT(count[kind], 2);
         EXPECT_LT(distinct[kind].size(), static_cast<std::size_t>(count[kind]));
