@@ -19,6 +19,10 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <GProp_GProps.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopExp_Explorer.hxx>
@@ -26,6 +30,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace wb::geometry {
@@ -135,20 +140,27 @@ TopoDS_Shape EndCollar(const Joint& j, double leg, double reach) {
     return BRepPrimAPI_MakePrism(f, gp_Vec(out) * len).Shape();
 }
 
-// Length of the line where the member's outer surface meets the other's round outline, sampled round the member.
-double SaddleLength(const Joint& j, double reach) {
-    const MemberAxis& ax = *j.member->axis;
-    const MemberAxis& other = *j.other->axis;
+// The other's axis as a straight line where the member's end meets it.
+std::optional<gp_Lin> OtherAxisNearEnd(const Joint& j) {
     double first = 0, last = 0;
-    const Handle(Geom_Curve) oc = BRep_Tool::Curve(other.path, first, last);
-    if (oc.IsNull()) return 0;
+    const Handle(Geom_Curve) oc = BRep_Tool::Curve(j.other->axis->path, first, last);
+    if (oc.IsNull()) return std::nullopt;
     GeomAPI_ProjectPointOnCurve proj(j.end, oc, first, last);
-    if (proj.NbPoints() == 0) return 0;
+    if (proj.NbPoints() == 0) return std::nullopt;
     gp_Pnt p;
     gp_Vec t;
     oc->D1(proj.LowerDistanceParameter(), p, t);
-    const gp_Lin otherAxis(p, gp_Dir(t));
-    const double ro = other.section.width / 2, rm = ax.section.width / 2;
+    if (t.Magnitude() < 1e-12) return std::nullopt;
+    return gp_Lin(p, gp_Dir(t));
+}
+
+// Length of the line where the member's outer surface meets the other's round outline, sampled round the member.
+double SaddleLength(const Joint& j, double reach) {
+    const MemberAxis& ax = *j.member->axis;
+    const auto axis = OtherAxisNearEnd(j);
+    if (!axis) return 0;
+    const gp_Lin& otherAxis = *axis;
+    const double ro = j.other->axis->section.width / 2, rm = ax.section.width / 2;
     const gp_Ax3 plane = ax.SectionPlane(j.end, j.along);
     const gp_Vec y(plane.XDirection()), z(plane.YDirection()), in(j.inward);
     const gp_Pnt centre = j.end.Translated(y * (ax.section.yMin + rm) + z * (ax.section.zMin + rm));
@@ -172,6 +184,61 @@ double SaddleLength(const Joint& j, double reach) {
     return line.size() > 1 ? length : 0;
 }
 
+// The fillet between two round tubes built from its cross-sections round the member, rather than by a boolean
+// between two tubes at an angle, which costs a hundred times as much. Over the few centimetres a saddle spans both
+// tubes are straight (see EndCollar), so where a line along the member leaves the other's outline (and that outline
+// grown by the leg) is a root of a quadratic. Each section joins those exits for the member's surface and for the
+// surface one leg out; the loft through them closes round the member. Empty where the member's end does not lie
+// wholly inside the other's outline (a post wider than the handrail on it), which the boolean handles.
+std::optional<TopoDS_Shape> LoftedSaddle(const Joint& j, const gp_Lin& otherAxis, double inner, double leg, double reach) {
+    const MemberAxis& ax = *j.member->axis;
+    const SectionSpec& s = ax.section;
+    const double rm = s.width / 2, len = std::min(reach, ax.length);
+    const gp_Ax3 plane = ax.SectionPlane(j.end, j.along);
+    const gp_Vec y(plane.XDirection()), z(plane.YDirection()), in(j.inward), w(otherAxis.Direction());
+    const gp_Pnt centre = j.end.Translated(y * (s.yMin + rm) + z * (s.zMin + rm));
+    const gp_Pnt q = otherAxis.Location();
+    // How far in from the member's end the line through `from` leaves the cylinder of radius `radius`.
+    const auto exit = [&](const gp_Pnt& from, double radius) -> std::optional<double> {
+        const gp_Vec a(q, from);
+        const double aw = a.Dot(w), uw = in.Dot(w);
+        const double alpha = 1 - uw * uw, beta = 2 * (a.Dot(in) - aw * uw);
+        const double gamma = a.SquareMagnitude() - aw * aw - radius * radius;
+        if (alpha < 1e-6 || gamma >= 0) return std::nullopt;  // along the other, or starting outside it
+        const double t = (-beta + std::sqrt(beta * beta - 4 * alpha * gamma)) / (2 * alpha);
+        if (t > len) return std::nullopt;
+        return t;
+    };
+    const int sections = 32;
+    std::vector<TopoDS_Wire> wires;
+    for (int i = 0; i < sections; ++i) {
+        const double psi = 2 * std::numbers::pi * i / sections;
+        const gp_Vec out = y * std::cos(psi) + z * std::sin(psi);
+        const gp_Pnt onMember = centre.Translated(out * rm), onCollar = centre.Translated(out * (rm + leg));
+        const auto t1 = exit(onMember, inner), t2 = exit(onCollar, inner);
+        const auto t3 = exit(onCollar, inner + leg), t4 = exit(onMember, inner + leg);
+        if (!t1 || !t2 || !t3 || !t4) return std::nullopt;
+        BRepBuilderAPI_MakePolygon section(onMember.Translated(in * *t1), onCollar.Translated(in * *t2),
+                                           onCollar.Translated(in * *t3), onMember.Translated(in * *t4), true);
+        if (!section.IsDone()) return std::nullopt;
+        wires.push_back(section.Wire());
+    }
+    BRepOffsetAPI_ThruSections loft(true, false, 1e-6);
+    loft.CheckCompatibility(false);  // every section starts at the same corner and runs the same way
+    for (const TopoDS_Wire& w : wires) loft.AddWire(w);
+    loft.AddWire(wires.front());  // the same section again closes the loft round the member
+    loft.Build();
+    if (!loft.IsDone()) return std::nullopt;
+    TopoDS_Shape solid;
+    int solids = 0;
+    for (TopExp_Explorer ex(loft.Shape(), TopAbs_SOLID); ex.More(); ex.Next(), ++solids) solid = ex.Current();
+    if (solids != 1 || !BRepCheck_Analyzer(solid).IsValid()) return std::nullopt;
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    if (props.Mass() <= 0) return std::nullopt;
+    return solid;
+}
+
 // The weld between the two parts, wherever they stand.
 BuiltElement WeldParts(int id, const BuiltElement& a, const BuiltElement& b, double thickness) {
     const double leg = Leg(thickness);
@@ -185,12 +252,19 @@ BuiltElement WeldParts(int id, const BuiltElement& a, const BuiltElement& b, dou
         const SectionSpec& ms = j.member->axis->section;
         const SectionSpec& os = j.other->axis->section;
         const double reach = os.width / 2 + ms.width + leg;
-        const TopoDS_Shape collar = EndCollar(j, leg, reach);
-        // Straight pieces of the other's outline: a weld may lie a hair into the parts it joins.
         // Tubes of one size crossing meet in curves that touch, which the boolean cannot resolve reliably: the
         // fillet then sinks a hair into the other tube, which is welded to it anyway.
         const double rm = ms.width / 2, ro = os.width / 2;
         const double sink = std::abs(rm - ro) < 0.05 * rm ? 0.05 * ro : 0.0;
+        if (ms.shape == SectionShape::CircularHollow)
+            if (const auto axis = OtherAxisNearEnd(j))
+                if (auto lofted = LoftedSaddle(j, *axis, ro - sink, leg, reach)) {
+                    out.shape = *lofted;
+                    out.weldLength = SaddleLength(j, reach);
+                    return out;
+                }
+        const TopoDS_Shape collar = EndCollar(j, leg, reach);
+        // Straight pieces of the other's outline: a weld may lie a hair into the parts it joins.
         TopoDS_Shape shell = FitTool(*j.other, j.end, leg - sink);
         shell = BRepAlgoAPI_Cut(shell, FitTool(*j.other, j.end, -sink)).Shape();
         BRepAlgoAPI_Common common(collar, shell);
