@@ -142,31 +142,49 @@ TEST_F(StudioTest, OpenShowsOneSolidPerElementAndTheStaircaseAsHelkoListsIt) {
 // File > Export writes from the solids the view already shows; the file is the one helko writes.
 TEST_F(StudioTest, ExportFromTheWindowWritesWhatHelkoWrites) {
     const auto doc = MakeRailedStaircase("export.helko");
-    ASSERT_EQ(Helko({"export", doc, "--format", "glb", "--out", ws.Path("helko.glb")}).code, 0);
+    for (const char* format : {"glb", "step"})
+        ASSERT_EQ(Helko({"export", doc, "--format", format, "--out", ws.Path(std::string("helko.") + format)}).code, 0);
     auto& w = Show(doc);
-    const std::string out = ws.Path("window.glb");
-    bool answered = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || answered) return;
-        answered = true;
-        dialog->selectFile(QString::fromStdString(out));
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
-    timer.start(50);
-    w.Action("actionExport")->trigger();
-    timer.stop();
-    ASSERT_TRUE(answered) << "the export asks where to write";
+    const auto exportFromWindow = [&](const std::string& out) {
+        bool answered = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || answered) return;
+            answered = true;
+            // Typed into the name field: a dialog opened again keeps selecting what it had before.
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(QString::fromStdString(out));
+            else dialog->selectFile(QString::fromStdString(out));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        timer.start(50);
+        w.Action("actionExport")->trigger();
+        timer.stop();
+        EXPECT_TRUE(answered) << "the export asks where to write";
+    };
     const auto bytes = [](const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    const std::string written = bytes(out);
+    exportFromWindow(ws.Path("window.glb"));
+    const std::string written = bytes(ws.Path("window.glb"));
     ASSERT_FALSE(written.empty());
     // The same nodes and the same triangles: the view meshes as the exports do, so the export takes its meshes as
     // they are. (Meshing side by side orders a face's triangles either way, so the bytes may differ.)
     EXPECT_EQ(written.size(), bytes(ws.Path("helko.glb")).size());
+
+    // STEP twice: the second export takes the rails' walls as the first cut them, and both write what helko does
+    // (the same entities; the header names the file and the time).
+    const auto entities = [&](const std::string& file) {
+        const std::string text = bytes(file);
+        return std::count(text.begin(), text.end(), '#');
+    };
+    const auto expected = entities(ws.Path("helko.step"));
+    ASSERT_GT(expected, 1000);
+    for (const char* name : {"first.step", "second.step"}) {
+        exportFromWindow(ws.Path(name));
+        EXPECT_EQ(entities(ws.Path(name)), expected) << name;
+    }
 }
 
 TEST_F(StudioTest, ScreenshotHasTheStaircaseInFrame) {

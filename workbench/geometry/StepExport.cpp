@@ -15,7 +15,6 @@
 #include <XSControl_WorkSession.hxx>
 
 #include <cmath>
-#include <map>
 #include <mutex>
 #include <variant>
 #include <stdexcept>
@@ -43,22 +42,24 @@ double HelixFaceArea(const SectionSpec& s) {
 
 // The model as STEP readers get it: a long wall swept along a helix is one face that a mesher working to a
 // deflection relative to its size turns into a thin polygon, so those walls go out in pieces of a few girths.
-ModelSolids WithHelixWallsInPieces(const ModelSolids& model) {
+ModelSolids WithHelixWallsInPieces(const ModelSolids& model, ShapeCache* kept) {
     ModelSolids out = model;
-    std::map<const void*, TopoDS_Shape> split;  // rails alike are cut once, and stay one product
+    ShapeCache local;
+    ShapeCache& split = kept ? *kept : local;  // rails alike are cut once, and stay one product
     for (auto& s : out.solids) {
         if (!s.axis || !std::holds_alternative<HelixRecord>(out.RecordOf(s).data)) continue;
         const TopoDS_Shape own = s.shape.Located(TopLoc_Location());
-        auto [it, added] = split.try_emplace(own.TShape().get());
-        if (added) it->second = SplitClosedFaces(own, HelixFaceArea(s.axis->section));
-        s.shape = it->second.Moved(s.shape.Location());
+        const double area = HelixFaceArea(s.axis->section);
+        const TopoDS_Shape pieces =
+            split.Get(ShapeKey("step pieces", own) + ShapeKey("", {area}), [&] { return SplitClosedFaces(own, area); });
+        s.shape = pieces.Moved(s.shape.Location());
     }
     return out;
 }
 
 } // namespace
 
-void WriteStep(const ModelSolids& model, std::ostream& out) {
+void WriteStep(const ModelSolids& model, std::ostream& out, ShapeCache* kept) {
     QuietKernelMessages();
     STEPControl_Controller::Init();
     Interface_Static::SetCVal("write.step.schema", "AP214IS");
@@ -68,7 +69,7 @@ void WriteStep(const ModelSolids& model, std::ostream& out) {
     STEPCAFControl_Writer writer;
     writer.SetNameMode(true);
     writer.SetColorMode(true);
-    const XcafDocument doc(WithHelixWallsInPieces(model));
+    const XcafDocument doc(WithHelixWallsInPieces(model, kept));
     if (!writer.Transfer(doc.Get(), STEPControl_AsIs)) throw std::runtime_error("the STEP transfer failed");
 
     STEPControl_Writer& step = writer.ChangeWriter();
