@@ -154,30 +154,60 @@ std::optional<gp_Lin> OtherAxisNearEnd(const Joint& j) {
     return gp_Lin(p, gp_Dir(t));
 }
 
+// Round the member's end, with both tubes taken straight there (see EndCollar): where a line along the member
+// surface leaves the other's outline. The distance from the other's axis squared is a quadratic along the line, so
+// each exit is a root of one.
+class RoundTheEnd {
+public:
+    RoundTheEnd(const Joint& j, const gp_Lin& otherAxis)
+        : in_(j.inward), w_(otherAxis.Direction()), q_(otherAxis.Location()) {
+        const MemberAxis& ax = *j.member->axis;
+        rm_ = ax.section.width / 2;
+        const gp_Ax3 plane = ax.SectionPlane(j.end, j.along);
+        y_ = gp_Vec(plane.XDirection());
+        z_ = gp_Vec(plane.YDirection());
+        centre_ = j.end.Translated(y_ * (ax.section.yMin + rm_) + z_ * (ax.section.zMin + rm_));
+    }
+
+    double MemberRadius() const { return rm_; }
+    gp_Vec Inward() const { return in_; }
+
+    // The point `out` off the member's axis at its end, `psi` round from the section's y axis.
+    gp_Pnt At(double psi, double out) const {
+        return centre_.Translated(y_ * (out * std::cos(psi)) + z_ * (out * std::sin(psi)));
+    }
+
+    // How far in from the end the line through `from` leaves the cylinder of `radius` round the other's axis;
+    // none when it starts outside it, runs along it, or leaves it beyond `reach`.
+    std::optional<double> Exit(const gp_Pnt& from, double radius, double reach) const {
+        const gp_Vec a(q_, from);
+        const double aw = a.Dot(w_), uw = in_.Dot(w_);
+        const double alpha = 1 - uw * uw, beta = 2 * (a.Dot(in_) - aw * uw);
+        const double gamma = a.SquareMagnitude() - aw * aw - radius * radius;
+        if (alpha < 1e-6 || gamma >= 0) return std::nullopt;
+        const double t = (-beta + std::sqrt(beta * beta - 4 * alpha * gamma)) / (2 * alpha);
+        if (t > reach) return std::nullopt;
+        return t;
+    }
+
+private:
+    gp_Vec in_, w_, y_, z_;
+    gp_Pnt q_, centre_;
+    double rm_ = 0;
+};
+
 // Length of the line where the member's outer surface meets the other's round outline, sampled round the member.
 double SaddleLength(const Joint& j, double reach) {
-    const MemberAxis& ax = *j.member->axis;
     const auto axis = OtherAxisNearEnd(j);
     if (!axis) return 0;
-    const gp_Lin& otherAxis = *axis;
-    const double ro = j.other->axis->section.width / 2, rm = ax.section.width / 2;
-    const gp_Ax3 plane = ax.SectionPlane(j.end, j.along);
-    const gp_Vec y(plane.XDirection()), z(plane.YDirection()), in(j.inward);
-    const gp_Pnt centre = j.end.Translated(y * (ax.section.yMin + rm) + z * (ax.section.zMin + rm));
+    const RoundTheEnd end(j, *axis);
+    const double ro = j.other->axis->section.width / 2;
     std::vector<gp_Pnt> line;
     const int samples = 96;
     for (int i = 0; i < samples; ++i) {
-        const double psi = 2 * std::numbers::pi * i / samples;
-        const gp_Pnt rim = centre.Translated(y * (rm * std::cos(psi)) + z * (rm * std::sin(psi)));
-        const auto outside = [&](double s) { return otherAxis.Distance(rim.Translated(in * s)) > ro; };
-        if (outside(0)) continue;  // this side of the member never reaches the other's outline
-        double lo = 0, hi = reach;
-        if (!outside(hi)) continue;
-        for (int k = 0; k < 40; ++k) {
-            const double mid = (lo + hi) / 2;
-            (outside(mid) ? hi : lo) = mid;
-        }
-        line.push_back(rim.Translated(in * hi));
+        const gp_Pnt rim = end.At(2 * std::numbers::pi * i / samples, end.MemberRadius());
+        // A side of the member that never reaches the other's outline leaves no point.
+        if (const auto t = end.Exit(rim, ro, reach)) line.push_back(rim.Translated(end.Inward() * *t));
     }
     double length = 0;
     for (std::size_t i = 0; i < line.size(); ++i) length += line[i].Distance(line[(i + 1) % line.size()]);
@@ -185,36 +215,20 @@ double SaddleLength(const Joint& j, double reach) {
 }
 
 // The fillet between two round tubes built from its cross-sections round the member, rather than by a boolean
-// between two tubes at an angle, which costs a hundred times as much. Over the few centimetres a saddle spans both
-// tubes are straight (see EndCollar), so where a line along the member leaves the other's outline (and that outline
-// grown by the leg) is a root of a quadratic. Each section joins those exits for the member's surface and for the
-// surface one leg out; the loft through them closes round the member. Empty where the member's end does not lie
-// wholly inside the other's outline (a post wider than the handrail on it), which the boolean handles.
+// between two tubes at an angle, which costs a hundred times as much. Each section joins where the member's surface,
+// and the surface one leg out, leave the other's outline and that outline grown by the leg; the loft through them
+// closes round the member. Empty where the member's end does not lie wholly inside the other's outline (a post
+// wider than the handrail on it), which the boolean handles.
 std::optional<TopoDS_Shape> LoftedSaddle(const Joint& j, const gp_Lin& otherAxis, double inner, double leg, double reach) {
-    const MemberAxis& ax = *j.member->axis;
-    const SectionSpec& s = ax.section;
-    const double rm = s.width / 2, len = std::min(reach, ax.length);
-    const gp_Ax3 plane = ax.SectionPlane(j.end, j.along);
-    const gp_Vec y(plane.XDirection()), z(plane.YDirection()), in(j.inward), w(otherAxis.Direction());
-    const gp_Pnt centre = j.end.Translated(y * (s.yMin + rm) + z * (s.zMin + rm));
-    const gp_Pnt q = otherAxis.Location();
-    // How far in from the member's end the line through `from` leaves the cylinder of radius `radius`.
-    const auto exit = [&](const gp_Pnt& from, double radius) -> std::optional<double> {
-        const gp_Vec a(q, from);
-        const double aw = a.Dot(w), uw = in.Dot(w);
-        const double alpha = 1 - uw * uw, beta = 2 * (a.Dot(in) - aw * uw);
-        const double gamma = a.SquareMagnitude() - aw * aw - radius * radius;
-        if (alpha < 1e-6 || gamma >= 0) return std::nullopt;  // along the other, or starting outside it
-        const double t = (-beta + std::sqrt(beta * beta - 4 * alpha * gamma)) / (2 * alpha);
-        if (t > len) return std::nullopt;
-        return t;
-    };
+    const RoundTheEnd end(j, otherAxis);
+    const double rm = end.MemberRadius(), len = std::min(reach, j.member->axis->length);
+    const gp_Vec in = end.Inward();
+    const auto exit = [&](const gp_Pnt& from, double radius) { return end.Exit(from, radius, len); };
     const int sections = 32;
     std::vector<TopoDS_Wire> wires;
     for (int i = 0; i < sections; ++i) {
         const double psi = 2 * std::numbers::pi * i / sections;
-        const gp_Vec out = y * std::cos(psi) + z * std::sin(psi);
-        const gp_Pnt onMember = centre.Translated(out * rm), onCollar = centre.Translated(out * (rm + leg));
+        const gp_Pnt onMember = end.At(psi, rm), onCollar = end.At(psi, rm + leg);
         const auto t1 = exit(onMember, inner), t2 = exit(onCollar, inner);
         const auto t3 = exit(onCollar, inner + leg), t4 = exit(onMember, inner + leg);
         if (!t1 || !t2 || !t3 || !t4) return std::nullopt;
