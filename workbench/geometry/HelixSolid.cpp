@@ -101,7 +101,21 @@ BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, cons
     // Swept in the helix's own axes, so equal rails share one solid.
     double radius = 0;
     const auto frame = HelixFrame(r, radius);
-    if (!ctx.shapes || std::abs(r.sweep) < 1e-9 || !frame) return SweepAlongHelix(e.id, r, section);
+    if (!ctx.shapes) return SweepAlongHelix(e.id, r, section);
+    if (std::abs(r.sweep) < 1e-9 || !frame) {
+        // No turn or no radius: built where it stands, and kept all the same, since later keys name its solid.
+        BuiltElement out;
+        out.id = e.id;
+        out.axis = HelixAxis(r, section);
+        out.helix = r;
+        out.shape = Shared(ctx,
+                           SectionKey(section) + ExactKey("|helix at", {r.start.x(), r.start.y(), r.start.z(),
+                                                                        r.center.x(), r.center.y(), r.center.z(),
+                                                                        r.axis.x(), r.axis.y(), r.axis.z(), r.sweep,
+                                                                        r.rise}),
+                           [&] { return SweepAlongHelix(e.id, r, section).shape; });
+        return out;
+    }
     HelixRecord local = r;
     local.start = Vec3(radius, 0, 0);
     local.center = Vec3(0, 0, 0);

@@ -82,7 +82,9 @@ inline std::string ExactKey(const std::string& what, std::initializer_list<doubl
     return key;
 }
 
-// The key of a shape already built: its solid, whatever its placement.
+// The key of a shape already built: its solid, whatever its placement. It names the solid by its address, so the
+// solid must live as long as the keys made from it: whatever a build that keeps its solids makes is kept in the
+// cache, and an address is never handed to a new solid while it is.
 inline std::string ShapeKey(const std::string& what, const TopoDS_Shape& shape) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "|%p", static_cast<const void*>(shape.TShape().get()));
