@@ -221,6 +221,10 @@ BuiltElement FitEnds(const BuiltElement& member, const std::vector<FitPartner>& 
         met.push_back(AsMet(*f.to, member, 6 * LargerSection(member, *f.to) + 2 * f.gap, toLocal));
         key += met.back().key + ShapeKey("", {f.gap});
     }
+    if (ctx.keyOnly) {
+        *ctx.keyOnly = key;
+        return member;
+    }
     const TopoDS_Shape own = ctx.shapes->Get(key, [&] {
         std::vector<FitPartner> local;
         for (std::size_t i = 0; i < partners.size(); ++i) local.push_back({&met[i].element, partners[i].gap});

@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace wb::geometry {
@@ -121,6 +122,40 @@ BuiltElement FitMember(const ElementRecord& e, const BuiltElement& member, const
     return out;
 }
 
+// Runs build(i) for the items taken, side by side, so that each shared piece is built by the first item in the
+// records that makes it, and the others take it from there. Whichever thread came first would otherwise build it,
+// from its own item's rounding, and two exports of one document could differ in a boolean's curves.
+template <class Take, class KeyOf, class Build>
+void PiecesFromFirstMaker(std::size_t n, Take take, KeyOf keyOf, Build build) {
+    std::vector<std::string> keys(n);
+    ParallelFor(n, [&](std::size_t i) {
+        if (take(i)) keys[i] = keyOf(i);
+    });
+    std::set<std::string> made;
+    std::vector<bool> first(n, false);
+    for (std::size_t i = 0; i < n; ++i) first[i] = take(i) && (keys[i].empty() || made.insert(keys[i]).second);
+    ParallelFor(n, [&](std::size_t i) {
+        if (first[i]) build(i);
+    });
+    ParallelFor(n, [&](std::size_t i) {
+        if (take(i) && !first[i]) build(i);
+    });
+}
+
+// The key of the piece a fit or weld would share, or none when it cannot tell (its build then reports why).
+template <class F>
+std::string PieceKey(const BuildContext& ctx, F&& probe) {
+    std::string key;
+    BuildContext keys = ctx;
+    keys.keyOnly = &key;
+    try {
+        probe(keys);
+    } catch (...) {
+        return {};
+    }
+    return key;
+}
+
 } // namespace
 
 const ElementSolid* ModelSolids::Find(int id) const {
@@ -180,12 +215,19 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
         std::vector<std::optional<BuiltElement>> fitted(n);
         const auto isFitted = [&](const ElementRecord& e) { return !e.fits.empty() && untrimmed.count(e.id) > 0; };
         StageProgress stage(progress, "fitting ends", count(isFitted));
-        ParallelFor(n, [&](std::size_t i) {
-            const ElementRecord& e = elements[i];
-            if (!isFitted(e)) return;
-            fitted[i] = FitMember(e, untrimmed.at(e.id), untrimmed, ctx, reports[i]);
-            stage.Finished();
-        });
+        PiecesFromFirstMaker(
+            n, [&](std::size_t i) { return isFitted(elements[i]); },
+            [&](std::size_t i) {
+                return PieceKey(ctx, [&](const BuildContext& keys) {
+                    std::ostringstream ignored;
+                    FitMember(elements[i], untrimmed.at(elements[i].id), untrimmed, keys, ignored);
+                });
+            },
+            [&](std::size_t i) {
+                const ElementRecord& e = elements[i];
+                fitted[i] = FitMember(e, untrimmed.at(e.id), untrimmed, ctx, reports[i]);
+                stage.Finished();
+            });
         for (std::size_t i = 0; i < n; ++i)
             if (fitted[i]) built[elements[i].id] = std::move(*fitted[i]);
     }
@@ -210,11 +252,15 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
     // Welds against the finished parts.
     {
         StageProgress stage(progress, "building welds", count(IsWeld));
-        ParallelFor(n, [&](std::size_t i) {
-            if (!IsWeld(elements[i])) return;
-            buildInto(i);
-            stage.Finished();
-        });
+        PiecesFromFirstMaker(
+            n, [&](std::size_t i) { return IsWeld(elements[i]); },
+            [&](std::size_t i) {
+                return PieceKey(ctx, [&](const BuildContext& keys) { BuildPart(elements[i], keys, 1); });
+            },
+            [&](std::size_t i) {
+                buildInto(i);
+                stage.Finished();
+            });
     }
     collect(IsWeld);
     reports.FlushTo(messages);

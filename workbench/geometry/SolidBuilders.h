@@ -61,6 +61,8 @@ struct BuildContext {
     ShapeCache* shapes = nullptr;        // where identical parts are shared; none: each is built anew
     KeyedCache<WeldPiece>* welds = nullptr;  // welds alike, likewise
     KeyedCache<BoltStack>* clamps = nullptr; // what bolt groups alike clamp
+    // When set, fits and welds only tell here the key of the piece they would share, and build nothing.
+    std::string* keyOnly = nullptr;
 };
 
 // The shape from the context's cache, or built anew without one.

@@ -321,6 +321,10 @@ BuiltElement BuildWeld(const ElementRecord& e, const WeldRecord& r, const BuildC
     const double reach = 6 * LargerSection(a, b) + 4 * Leg(r.thickness);
     const MetPartner la = AsMet(a, b, reach, toLocal), lb = AsMet(b, a, reach, toLocal);
     const std::string key = ShapeKey("weld", {r.thickness}) + la.key + lb.key;
+    if (ctx.keyOnly) {
+        *ctx.keyOnly = key;
+        return {};
+    }
     const WeldPiece piece = ctx.welds->Get(key, [&] {
         // Worked in millimetres whatever the document's units: the boolean's tolerances are absolute, and at a
         // twenty-fifth of the size the weld round a post under the handrail came out with faces no mesher covers.
@@ -390,6 +394,10 @@ gp_Trsf LineWeldAxes(const LineWeldRecord& r) {
 BuiltElement BuildLineWeld(const ElementRecord& e, const LineWeldRecord& r, const BuildContext& ctx) {
     const gp_Trsf place = LineWeldAxes(r);
     const LineWeldRecord local = Transformed(r, place.Inverted());
+    if (ctx.keyOnly) {
+        *ctx.keyOnly = LineWeldKey(local);
+        return {};
+    }
     BuiltElement out;
     out.id = e.id;
     out.shape = Shared(ctx, LineWeldKey(local), [&] { return LineWeldSolid(local); }).Moved(TopLoc_Location(place));
