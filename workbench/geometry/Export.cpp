@@ -49,7 +49,7 @@ void ExportModel(geometry::ModelRecords records, const Catalogs& catalogs, Expor
         for (const char c : ExportExtension(format)) writing += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (progress) progress(0, 1, writing);
         switch (format) {
-        case ExportFormat::Step: WriteStep(model, out, solids ? &solids->shapes : nullptr); break;
+        case ExportFormat::Step: WriteStep(model, out); break;
         case ExportFormat::Glb: WriteGlb(model, out); break;
         case ExportFormat::Stl: WriteStl(model, out); break;
         case ExportFormat::Svg: WriteSvg(model, catalogs, out); break;

@@ -12,7 +12,7 @@
 namespace wb::geometry {
 
 // `kept`: where the helix walls cut for STEP readers are kept for the next export of the same solids (the window's).
-void WriteStep(const ModelSolids& model, std::ostream& out, ShapeCache* kept = nullptr);
+void WriteStep(const ModelSolids& model, std::ostream& out);
 void WriteGlb(const ModelSolids& model, std::ostream& out);
 void WriteStl(const ModelSolids& model, std::ostream& out);
 void WriteBom(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out, std::ostream& messages);

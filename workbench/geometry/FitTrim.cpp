@@ -8,7 +8,6 @@
 #include <TopoDS_Face.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
-#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -23,7 +22,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 namespace wb::geometry {
 
@@ -75,6 +73,10 @@ TopoDS_Shape BeyondCentre(const MemberAxis& member, const BuiltElement& to, cons
 // The cut solid's piece that holds `keep` (or comes nearest to it).
 TopoDS_Shape PieceHolding(const TopoDS_Shape& cut, const gp_Pnt& keep, int against) {
     TopoDS_Shape best;
+    int pieces = 0;
+    for (TopExp_Explorer ex(cut, TopAbs_SOLID); ex.More() && pieces < 2; ex.Next(), ++pieces) best = ex.Current();
+    if (pieces == 1) return best;  // measuring distances to a rail of many faces costs more than its cut
+    best.Nullify();
     double bestDistance = std::numeric_limits<double>::infinity();
     for (TopExp_Explorer ex(cut, TopAbs_SOLID); ex.More(); ex.Next()) {
         const double d = PointDistance(keep, ex.Current());
@@ -125,38 +127,6 @@ TopoDS_Shape CutKeeping(const TopoDS_Shape& shape, const TopTools_ListOfShape& t
     return PieceHolding(cut.Shape(), keep, against);
 }
 
-// A helix member is cut only near its fitted ends: the short end pieces of its sweep are coped and glued back to
-// the untouched middle. Cutting the whole sweep costs seconds; its long faces are what the boolean labours over.
-std::optional<TopoDS_Shape> CopeHelixEnds(const BuiltElement& member, const TopTools_ListOfShape& startTools,
-                                          const TopTools_ListOfShape& endTools, double span, int against) {
-    const MemberAxis& ax = *member.axis;
-    const HelixRecord& r = *member.helix;
-    const double part = std::min(0.45, span / ax.length);
-    const double a = startTools.IsEmpty() ? 0 : part, b = endTools.IsEmpty() ? 1 : 1 - part;
-    BRepAdaptor_Curve path(ax.path);
-    const auto at = [&](double f) { return path.Value(path.FirstParameter() + f * (path.LastParameter() - path.FirstParameter())); };
-    const auto sweep = [&](double from, double to) { return SweepAlongHelix(member.id, SubHelix(r, {from, to}), ax.section).shape; };
-
-    TopTools_ListOfShape pieces;
-    if (a > 0) pieces.Append(CutKeeping(sweep(0, a), startTools, at(a), against));
-    pieces.Append(sweep(a, b));
-    if (b < 1) pieces.Append(CutKeeping(sweep(b, 1), endTools, at(b), against));
-    BRepAlgoAPI_Fuse glue;
-    TopTools_ListOfShape first;
-    first.Append(pieces.First());
-    pieces.RemoveFirst();
-    glue.SetArguments(first);
-    glue.SetTools(pieces);
-    glue.SetGlue(BOPAlgo_GlueShift);  // the pieces only meet in their shared sections
-    glue.Build();
-    if (!glue.IsDone()) return std::nullopt;
-    TopoDS_Shape solid;
-    int solids = 0;
-    for (TopExp_Explorer ex(glue.Shape(), TopAbs_SOLID); ex.More(); ex.Next(), ++solids) solid = ex.Current();
-    if (solids != 1) return std::nullopt;
-    return solid;
-}
-
 // The member with its ends coped to the partners, wherever they stand.
 BuiltElement FitEndsHere(const BuiltElement& member, const std::vector<FitPartner>& partners) {
     BuiltElement out = member;
@@ -165,15 +135,13 @@ BuiltElement FitEndsHere(const BuiltElement& member, const std::vector<FitPartne
     BRepAdaptor_Curve path(ax.path);
     const gp_Pnt middle = path.Value((path.FirstParameter() + path.LastParameter()) / 2);
 
-    TopTools_ListOfShape tools, startTools, endTools;
-    double span = 0;
+    TopTools_ListOfShape tools;
     int last = 0;
     for (const FitPartner& f : partners) {
         const BuiltElement& to = *f.to;
         const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
         const bool atStart = PointDistance(ax.start, reference) <= PointDistance(ax.end, reference);
         const gp_Pnt fitted = atStart ? ax.start : ax.end;
-        TopTools_ListOfShape& here = atStart ? startTools : endTools;
         // A straight piece stands in for a curved partner: the clearance grows by how far the curve strays from
         // it across this member's width, so the fitted end never reaches into the curve.
         double gap = std::max(0.0, f.gap);
@@ -184,25 +152,16 @@ BuiltElement FitEndsHere(const BuiltElement& member, const std::vector<FitPartne
             const double halfWidth = std::max(ax.section.width, ax.section.depth) / 2;
             gap += halfWidth * halfWidth * r / (r * r + c * c) / 2 + 0.01 * halfWidth;
         }
-        here.Append(FitTool(to, fitted, gap));
+        tools.Append(FitTool(to, fitted, gap));
         // A member wider than the other's outline is cut to it over its whole width, leaving no strips beside it.
         if (to.axis && ax.section.width > 0.9 * to.axis->section.width) {
             const gp_Dir towardsEnd = atStart ? ax.startTangent.Reversed() : ax.endTangent;
             const TopoDS_Shape beyond = BeyondCentre(ax, to, fitted, towardsEnd);
-            if (!beyond.IsNull()) here.Append(beyond);
+            if (!beyond.IsNull()) tools.Append(beyond);
         }
-        // The end piece reaches from inside the other's outline to well past the saddle.
-        if (to.axis) span = std::max(span, to.axis->section.width + 2 * std::max(ax.section.width, ax.section.depth) + f.gap);
-        else span = ax.length;
         last = to.id;
     }
-    if (member.helix && span < ax.length)
-        if (auto coped = CopeHelixEnds(member, startTools, endTools, span, last)) {
-            out.shape = *coped;
-            return out;
-        }
-    tools.Append(startTools);
-    tools.Append(endTools);
+    // A helix member is cut whole: it is swept in short pieces, so the boolean meets only the pieces at its ends.
     out.shape = CutKeeping(member.shape, tools, middle, last);
     return out;
 }

@@ -16,6 +16,7 @@
 #include <gp.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -34,20 +35,28 @@ std::optional<gp_Ax3> HelixFrame(const HelixRecord& r, double& radius) {
 
 namespace {
 
-// The helix as an edge on its cylinder: u is the turn (right-hand about the axis), v the climb.
-TopoDS_Edge HelixEdge(const HelixRecord& r, double& radius) {
+// The helix on its cylinder: u is the turn (right-hand about the axis), v the climb. Its parameter runs along the
+// line in (u, v); the edge covers [from, to] of it.
+TopoDS_Edge HelixEdge(const HelixRecord& r, double from, double to) {
+    double radius = 0;
     const auto found = HelixFrame(r, radius);
     if (!found) throw RecordError("the helix has no radius");
-    const gp_Ax3& frame = *found;
-    Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(frame, radius);
-    // A parameter line in (u, v): u the turn in radians, v the height along the axis.
+    Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(*found, radius);
     Handle(Geom2d_Line) uvLine = new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(r.sweep, r.rise));
     const double len2d = std::hypot(r.sweep, r.rise);
-    BRepBuilderAPI_MakeEdge edge(uvLine, surface, 0.0, len2d);
+    BRepBuilderAPI_MakeEdge edge(uvLine, surface, from * len2d, to * len2d);
     if (!edge.IsDone()) throw RecordError("the helix path failed");
     TopoDS_Edge e = edge.Edge();
     BRepLib::BuildCurves3d(e, 1.0e-5, GeomAbs_C2, 8, 64);
     return e;
+}
+
+// The path in `pieces` edges end to end, so the sweep's walls come in pieces of the same length.
+TopoDS_Wire HelixSpine(const HelixRecord& r, int pieces) {
+    BRepBuilderAPI_MakeWire wire;
+    for (int i = 0; i < pieces; ++i) wire.Add(HelixEdge(r, double(i) / pieces, double(i + 1) / pieces));
+    if (!wire.IsDone()) throw RecordError("the helix path failed");
+    return wire.Wire();
 }
 
 } // namespace
@@ -71,8 +80,7 @@ MemberAxis HelixAxis(const HelixRecord& r, const SectionSpec& section) {
         axis.path = BRepBuilderAPI_MakeEdge(axis.start, axis.end).Edge();
         return axis;
     }
-    double radius = 0;
-    axis.path = HelixEdge(r, radius);
+    axis.path = HelixEdge(r, 0, 1);
     BRepAdaptor_Curve curve(axis.path);
     gp_Vec t0, t1;
     curve.D1(curve.FirstParameter(), axis.start, t0);
@@ -85,10 +93,23 @@ MemberAxis HelixAxis(const HelixRecord& r, const SectionSpec& section) {
 
 namespace {
 
+// A reader that meshes each face to a deflection relative to its size turns a long wall into a thin polygon, and
+// a closed wall leaves some meshers with nothing. Walls are swept from half circles in pieces about three section
+// sizes long: meshed coarsely (a tenth of each edge, half a radian) a tube on a helix of radius 400 keeps 96.6 % of
+// its volume (98 % at radius 1000). Cutting one long wall into pieces afterwards costs twice the sweep.
+int WallPieces(const MemberAxis& axis) {
+    const double size = std::max(axis.section.width, axis.section.depth);
+    if (!(size > 0) || !(axis.length > 0)) return 1;
+    return static_cast<int>(std::clamp(std::ceil(axis.length / (3 * size)), 1.0, 1000.0));
+}
+
 TopoDS_Shape SweepSection(const HelixRecord& r, const MemberAxis& axis, bool filled) {
-    const TopoDS_Face face = MakeSectionFace(axis.section, axis.SectionPlane(axis.start, axis.startTangent), filled);
-    const TopoDS_Wire spine = BRepBuilderAPI_MakeWire(axis.path).Wire();
-    BRepOffsetAPI_MakePipe pipe(spine, face, std::abs(r.sweep) < 1e-9 ? GeomFill_IsFixed : GeomFill_IsFrenet);
+    const bool turns = std::abs(r.sweep) >= 1e-9;
+    const TopoDS_Face face =
+        MakeSectionFace(axis.section, axis.SectionPlane(axis.start, axis.startTangent), filled, turns);
+    const TopoDS_Wire spine =
+        turns ? HelixSpine(r, WallPieces(axis)) : BRepBuilderAPI_MakeWire(axis.path).Wire();
+    BRepOffsetAPI_MakePipe pipe(spine, face, turns ? GeomFill_IsFrenet : GeomFill_IsFixed);
     pipe.Build();
     if (!pipe.IsDone()) throw RecordError("the helix member's solid failed");
     return pipe.Shape();

@@ -278,8 +278,8 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
         s.kind = KindName(e);
         s.name = s.kind + " " + std::to_string(e.id);
         s.record = i;
-        // What leaves here is meshed and written: closed faces split, so every mesher covers them whole. The STEP
-        // writer cuts helix walls finer still for readers that mesh coarsely; nothing else needs that cost.
+        // What leaves here is meshed and written: closed faces split, so every mesher covers them whole (helix
+        // members are swept in pieces already).
         const TopoDS_Shape& b = it->second.shape;
         const TopoDS_Shape own = b.Located(TopLoc_Location());
         s.shape = shapes.Get(ShapeKey("split", own), [&] {

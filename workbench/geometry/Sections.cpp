@@ -34,9 +34,13 @@ TopoDS_Wire Polygon(const std::vector<std::pair<double, double>>& pts) {
     return poly.Wire();
 }
 
-TopoDS_Wire Circle(double cu, double cv, double r) {
+// A circle as one closed edge, or as two halves: a sweep of the halves has no closed faces.
+TopoDS_Wire Circle(double cu, double cv, double r, bool halves) {
     const gp_Circ c(gp_Ax2(gp_Pnt(cu, cv, 0), gp::DZ()), r);
-    return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(c)).Wire();
+    if (!halves) return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(c)).Wire();
+    const TopoDS_Edge first = BRepBuilderAPI_MakeEdge(c, 0, std::numbers::pi),
+                      second = BRepBuilderAPI_MakeEdge(c, std::numbers::pi, 2 * std::numbers::pi);
+    return BRepBuilderAPI_MakeWire(first, second).Wire();
 }
 
 TopoDS_Face FaceWithHole(const TopoDS_Wire& outer, const TopoDS_Wire& inner) {
@@ -52,14 +56,14 @@ std::vector<std::pair<double, double>> Rect(double u0, double v0, double u1, dou
 }
 
 // The face in the XY plane, its extent from (0, 0) to (width, depth).
-TopoDS_Face LocalFace(const SectionSpec& s, bool filled) {
+TopoDS_Face LocalFace(const SectionSpec& s, bool filled, bool halves) {
     const double W = s.width, H = s.depth;
     switch (s.shape) {
     case SectionShape::CircularHollow: {
         const double r = s.dims[0] / 2, t = s.dims[1];
-        const TopoDS_Wire outer = Circle(W / 2, H / 2, r);
+        const TopoDS_Wire outer = Circle(W / 2, H / 2, r, halves);
         if (filled || t >= r) return BRepBuilderAPI_MakeFace(outer, true).Face();
-        return FaceWithHole(outer, Circle(W / 2, H / 2, r - t));
+        return FaceWithHole(outer, Circle(W / 2, H / 2, r - t, halves));
     }
     case SectionShape::Flat:
         return BRepBuilderAPI_MakeFace(Polygon(Rect(0, 0, W, H)), true).Face();
@@ -173,8 +177,8 @@ SectionSpec GrownOutline(const SectionSpec& s, double by) {
     return g;
 }
 
-TopoDS_Face MakeSectionFace(const SectionSpec& s, const gp_Ax3& plane, bool filled) {
-    const TopoDS_Face local = LocalFace(s, filled);
+TopoDS_Face MakeSectionFace(const SectionSpec& s, const gp_Ax3& plane, bool filled, bool halvedCircles) {
+    const TopoDS_Face local = LocalFace(s, filled, halvedCircles);
     gp_Trsf shift;
     shift.SetTranslation(gp_Vec(s.yMin, s.zMin, 0));
     gp_Trsf place;

@@ -31,7 +31,8 @@ double SectionArea(const SectionSpec& s);
 SectionSpec GrownOutline(const SectionSpec& s, double by);
 
 // The section face in the plane whose main direction is the member's x and whose x direction is the member's y.
-// `filled` gives the outline without the hollow (the envelope other parts are fitted against).
-TopoDS_Face MakeSectionFace(const SectionSpec& s, const gp_Ax3& plane, bool filled = false);
+// `filled` gives the outline without the hollow (the envelope other parts are fitted against); `halvedCircles`
+// makes round outlines of two half circles.
+TopoDS_Face MakeSectionFace(const SectionSpec& s, const gp_Ax3& plane, bool filled = false, bool halvedCircles = false);
 
 } // namespace wb::geometry

@@ -1,6 +1,5 @@
 // STEP AP214 written straight into the stream, without the writer's statistics on standard output.
 #include "workbench/geometry/Exporters.h"
-#include "workbench/geometry/SplitClosed.h"
 #include "workbench/geometry/XcafModel.h"
 
 #include <Interface_Static.hxx>
@@ -14,9 +13,7 @@
 #include <StepData_StepWriter.hxx>
 #include <XSControl_WorkSession.hxx>
 
-#include <cmath>
 #include <mutex>
-#include <variant>
 #include <stdexcept>
 
 namespace wb::geometry {
@@ -32,34 +29,9 @@ void QuietKernelMessages() {
     });
 }
 
-// The largest face a helix member's walls are cut into: about a seventh of the square of the section's girth,
-// small enough that a reader meshing with coarse relative settings follows the round section within a few percent.
-double HelixFaceArea(const SectionSpec& s) {
-    const double girth = s.shape == SectionShape::CircularHollow ? M_PI * std::max(s.width, s.depth)
-                                                                  : 2 * (s.width + s.depth);
-    return girth > 0 ? girth * girth / 7 : 0.0;
-}
-
-// The model as STEP readers get it: a long wall swept along a helix is one face that a mesher working to a
-// deflection relative to its size turns into a thin polygon, so those walls go out in pieces of a few girths.
-ModelSolids WithHelixWallsInPieces(const ModelSolids& model, ShapeCache* kept) {
-    ModelSolids out = model;
-    ShapeCache local;
-    ShapeCache& split = kept ? *kept : local;  // rails alike are cut once, and stay one product
-    for (auto& s : out.solids) {
-        if (!s.axis || !std::holds_alternative<HelixRecord>(out.RecordOf(s).data)) continue;
-        const TopoDS_Shape own = s.shape.Located(TopLoc_Location());
-        const double area = HelixFaceArea(s.axis->section);
-        const TopoDS_Shape pieces =
-            split.Get(ShapeKey("step pieces", own) + ShapeKey("", {area}), [&] { return SplitClosedFaces(own, area); });
-        s.shape = pieces.Moved(s.shape.Location());
-    }
-    return out;
-}
-
 } // namespace
 
-void WriteStep(const ModelSolids& model, std::ostream& out, ShapeCache* kept) {
+void WriteStep(const ModelSolids& model, std::ostream& out) {
     QuietKernelMessages();
     STEPControl_Controller::Init();
     Interface_Static::SetCVal("write.step.schema", "AP214IS");
@@ -69,7 +41,7 @@ void WriteStep(const ModelSolids& model, std::ostream& out, ShapeCache* kept) {
     STEPCAFControl_Writer writer;
     writer.SetNameMode(true);
     writer.SetColorMode(true);
-    const XcafDocument doc(WithHelixWallsInPieces(model, kept));
+    const XcafDocument doc(model);
     if (!writer.Transfer(doc.Get(), STEPControl_AsIs)) throw std::runtime_error("the STEP transfer failed");
 
     STEPControl_Writer& step = writer.ChangeWriter();
