@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 namespace wb::geometry {
@@ -31,6 +32,30 @@ std::optional<gp_Ax3> HelixFrame(const HelixRecord& r, double& radius) {
     // The axis point at the start's height: the given centre moved along the axis to the start.
     const gp_Pnt centre = ToPnt(r.center).Translated(gp_Vec(n) * toStart.Dot(gp_Vec(n)));
     return gp_Ax3(centre, n, gp_Dir(radial));
+}
+
+// By Newton's method from the point of the turn level with `p`. In the helix's axes the path is (R cos t, R sin t, k t).
+std::optional<HelixNearest> NearestOnHelix(const HelixRecord& r, const gp_Pnt& p) {
+    double radius = 0;
+    const auto frame = HelixFrame(r, radius);
+    if (!frame || std::abs(r.sweep) < 1e-9) return std::nullopt;
+    gp_Trsf toHelix;
+    toHelix.SetTransformation(*frame);
+    const gp_Pnt q = p.Transformed(toHelix);
+    const double k = r.rise / r.sweep;
+    double t = std::atan2(q.Y(), q.X());
+    if (std::abs(k) > 1e-12) t += 2 * std::numbers::pi * std::round((q.Z() / k - t) / (2 * std::numbers::pi));
+    for (int i = 0; i < 30; ++i) {
+        const double g = radius * (q.X() * std::sin(t) - q.Y() * std::cos(t)) + k * k * t - k * q.Z();
+        const double dg = radius * (q.X() * std::cos(t) + q.Y() * std::sin(t)) + k * k;
+        if (dg <= 1e-12) break;  // not a minimum here: callers that must be sure check the distance
+        const double step = g / dg;
+        t -= step;
+        if (std::abs(step) < 1e-14) break;
+    }
+    t = std::clamp(t, std::min(0.0, r.sweep), std::max(0.0, r.sweep));
+    const gp_Pnt h(radius * std::cos(t), radius * std::sin(t), k * t);
+    return HelixNearest{t, h.Distance(q)};
 }
 
 namespace {

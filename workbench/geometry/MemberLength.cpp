@@ -10,11 +10,41 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace wb::geometry {
 
-double CutLength(const TopoDS_Shape& solid, const MemberAxis& axis) {
+namespace {
+
+// Along a helix, by the turn of each point's nearest point: a helix member swept in pieces has hundreds of edges,
+// and projecting their points onto the path's curve cost more than building the member.
+double CutLengthAlongHelix(const TopoDS_Shape& solid, const HelixRecord& helix) {
+    double radius = 0;
+    HelixFrame(helix, radius);
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (TopExp_Explorer ex(solid, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        BRepAdaptor_Curve e(edge);
+        const int n = e.GetType() == GeomAbs_Line ? 1 : 16;
+        for (int i = 0; i <= n; ++i) {
+            const auto near = NearestOnHelix(helix, e.Value(e.FirstParameter() + (e.LastParameter() - e.FirstParameter()) * i / n));
+            if (!near) return 0;
+            lo = std::min(lo, near->turn);
+            hi = std::max(hi, near->turn);
+        }
+    }
+    if (!(hi > lo)) return 0;
+    const double climb = helix.rise / helix.sweep;  // per radian
+    return (hi - lo) * std::sqrt(radius * radius + climb * climb);
+}
+
+} // namespace
+
+double CutLength(const TopoDS_Shape& solid, const MemberAxis& axis, const HelixRecord* helix) {
+    if (helix && std::abs(helix->sweep) >= 1e-9)
+        if (const double along = CutLengthAlongHelix(solid, *helix); along > 0) return along;
     double first = 0, last = 0;
     const Handle(Geom_Curve) c = BRep_Tool::Curve(axis.path, first, last);
     if (c.IsNull()) return axis.length;

@@ -5,7 +5,8 @@
 
 namespace wb::geometry {
 
-// Length of the path between the solid's outermost points along it (its coped ends included).
-double CutLength(const TopoDS_Shape& solid, const MemberAxis& axis);
+// Length of the path between the solid's outermost points along it (its coped ends included). A helix member
+// passes its record, in the solid's axes, so its points are found on the exact helix.
+double CutLength(const TopoDS_Shape& solid, const MemberAxis& axis, const HelixRecord* helix = nullptr);
 
 } // namespace wb::geometry

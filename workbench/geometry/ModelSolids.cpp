@@ -296,7 +296,11 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
                                     ShapeKey("", {ownAxis.start.X(), ownAxis.start.Y(), ownAxis.start.Z(),
                                                   ownAxis.startTangent.X(), ownAxis.startTangent.Y(),
                                                   ownAxis.startTangent.Z(), ownAxis.length});
-            s.cutLength = cache->cutLengths.Get(key, [&] { return CutLength(s.shape.Located(TopLoc_Location()), ownAxis); });
+            std::optional<HelixRecord> ownHelix;
+            if (it->second.helix) ownHelix = Transformed(*it->second.helix, toOwn);
+            s.cutLength = cache->cutLengths.Get(key, [&] {
+                return CutLength(s.shape.Located(TopLoc_Location()), ownAxis, ownHelix ? &*ownHelix : nullptr);
+            });
         }
         s.bolts = it->second.bolts;
         s.weldLength = it->second.weldLength;

@@ -83,6 +83,12 @@ BuiltElement BuildHelixMember(const ElementRecord& e, const HelixRecord& r, cons
 // The helix's own axes: z up its axis, x out to its start, origin on the axis at the start's height; none when the
 // start lies on the axis.
 std::optional<gp_Ax3> HelixFrame(const HelixRecord& r, double& radius);
+struct HelixNearest {
+    double turn = 0;      // radians from the helix start, as its sweep counts, within the sweep
+    double distance = 0;  // from the point to the helix there
+};
+// The point of the exact helix nearest to `p`; none for a helix without turn or radius.
+std::optional<HelixNearest> NearestOnHelix(const HelixRecord& r, const gp_Pnt& p);
 // The path of the helix and the section's frame along it, without the solid.
 MemberAxis HelixAxis(const HelixRecord& r, const SectionSpec& section);
 // Any section swept along the helix of the record, kept upright: the member itself, pieces of it, and (filled)
