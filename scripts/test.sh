@@ -4,7 +4,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
 build="$here/build-test"
-"$here/tests/ifc/install.sh"
+"$here/scripts/install-readers.sh"
 HELKO_BUILD_TYPE=Debug "$here/scripts/build.sh" "$build" -DHELKO_SANITIZE=ON -DHELKO_TESTS=ON -DHELKO_BENCH=ON
 # Settings of the tests never touch the user's own folder.
 export HELKO_CONFIG_DIR="$(mktemp -d)"
