@@ -81,12 +81,20 @@ std::vector<Span> Inside(const TopoDS_Shape& solid, const gp_Lin& line, double l
 
 } // namespace
 
-PartBoxes::PartBoxes(const std::map<int, BuiltElement>& built) {
+PartBoxes::PartBoxes(const std::map<int, BuiltElement>& built, KeyedCache<Bnd_Box>* kept) {
     std::map<const void*, Bnd_Box> own;
     for (const auto& [id, part] : built) {
         if (part.shape.IsNull()) continue;
         auto [it, added] = own.try_emplace(part.shape.TShape().get());
-        if (added) BRepBndLib::Add(part.shape.Located(TopLoc_Location()), it->second);
+        if (added) {
+            const TopoDS_Shape solid = part.shape.Located(TopLoc_Location());
+            const auto box = [&] {
+                Bnd_Box b;
+                BRepBndLib::Add(solid, b);
+                return b;
+            };
+            it->second = kept ? kept->Get(ShapeKey("box", solid), box) : box();
+        }
         boxes_.emplace_back(id, it->second.Transformed(part.shape.Location().Transformation()));
     }
 }

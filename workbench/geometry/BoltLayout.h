@@ -4,6 +4,7 @@
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/geometry/CatalogLookup.h"
 #include "workbench/geometry/ModelRecords.h"
+#include "workbench/geometry/ShapeCache.h"
 
 #include <Bnd_Box.hxx>
 
@@ -15,7 +16,6 @@ namespace wb::geometry {
 
 struct BuildContext;
 struct BuiltElement;
-class ShapeCache;
 
 struct BoltLayout {
     BoltGeometry bolt;
@@ -43,7 +43,8 @@ struct BoltStack {
 // bolt group: each distinct solid is boxed once in its own axes and the box moved to where the part stands.
 class PartBoxes {
 public:
-    explicit PartBoxes(const std::map<int, BuiltElement>& built);
+    // `kept` holds the boxes of solids kept from earlier builds (a rail swept in pieces is slow to box).
+    PartBoxes(const std::map<int, BuiltElement>& built, KeyedCache<Bnd_Box>* kept);
     const std::vector<std::pair<int, Bnd_Box>>& All() const { return boxes_; }
 
 private:

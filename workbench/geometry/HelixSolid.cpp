@@ -137,6 +137,8 @@ TopoDS_Shape SweepSection(const HelixRecord& r, const MemberAxis& axis, bool fil
     BRepOffsetAPI_MakePipe pipe(spine, face, turns ? GeomFill_IsFrenet : GeomFill_IsFixed);
     pipe.Build();
     if (!pipe.IsDone()) throw RecordError("the helix member's solid failed");
+    // The joins of the pieces are smooth, and marked so: drawings and views leave them out as they do seams.
+    BRepLib::EncodeRegularity(pipe.Shape(), 1e-3);
     return pipe.Shape();
 }
 

@@ -236,7 +236,7 @@ ModelSolids BuildModelSolids(ModelRecords records, const Catalogs& catalogs, std
     {
         StageProgress stage(progress, "holing for bolts",
                             count([](const ElementRecord& e) { return std::holds_alternative<BoltsRecord>(e.data); }));
-        const PartBoxes boxes(built);
+        const PartBoxes boxes(built, &cache->boxes);
         for (std::size_t i = 0; i < n; ++i) {
             const auto* r = std::get_if<BoltsRecord>(&elements[i].data);
             if (!r) continue;

@@ -1,6 +1,8 @@
 // The solids of the element records, one per element, in creation order; elements that cannot be built are reported.
 #pragma once
 
+#include <Bnd_Box.hxx>
+
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/geometry/BuildProgress.h"
 #include "workbench/geometry/ModelRecords.h"
@@ -44,6 +46,7 @@ struct SolidCache {
     KeyedCache<WeldPiece> welds;
     KeyedCache<BoltStack> clamps;
     KeyedCache<double> cutLengths;  // of the solids kept in `shapes`, by solid and where the axis lies on it
+    KeyedCache<Bnd_Box> boxes;      // of the solids kept in `shapes`, in their own axes
 };
 
 // `progress` hears the stages (parts, fitted ends, bolts, welds) and how far each has come. Without a cache, one

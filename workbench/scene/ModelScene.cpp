@@ -9,6 +9,8 @@
 #include <Prs3d_LineAspect.hxx>
 #include <gp_Ax2.hxx>
 
+#include <map>
+
 namespace wb::scene {
 
 namespace {
@@ -37,6 +39,8 @@ Handle(AIS_Shape) ModelScene::SharedPresentation(const ElementShape& e) {
     const auto& drawer = p->Attributes();
     drawer->SetFaceBoundaryDraw(true);
     drawer->SetFaceBoundaryAspect(new Prs3d_LineAspect(Quantity_NOC_GRAY20, Aspect_TOL_SOLID, 1.0));
+    // Only edges where the surface folds: a rail is swept in pieces whose joins are smooth.
+    drawer->SetFaceBoundaryUpperContinuity(GeomAbs_C0);
     // The same tolerance the worker meshed with, so the presentation takes that mesh as it is.
     drawer->SetTypeOfDeflection(Aspect_TOD_ABSOLUTE);
     drawer->SetMaximalChordialDeviation(deflection_);
@@ -250,9 +254,15 @@ std::size_t ModelScene::DisplayedCount() const {
 }
 
 Bnd_Box ModelScene::Bounds() const {
+    // Each distinct solid boxed once from its mesh and moved to where its elements stand.
+    std::map<const void*, Bnd_Box> own;
     Bnd_Box box;
     for (const auto& [macro, group] : groups_)
-        for (const auto& s : group.elements) BRepBndLib::Add(s.shape, box, true);
+        for (const auto& s : group.elements) {
+            auto [it, added] = own.try_emplace(s.shape.TShape().get());
+            if (added) BRepBndLib::Add(s.shape.Located(TopLoc_Location()), it->second, true);
+            if (!it->second.IsVoid()) box.Add(it->second.Transformed(s.shape.Location().Transformation()));
+        }
     return box;
 }
 
