@@ -1,32 +1,18 @@
 // helko export --format glb end to end, checked by the glTF validator under node: a file any viewer accepts, with
 // one drawn mesh per element of the document.
 #include "HelkoProcess.h"
+#include "NodeReader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <filesystem>
 
 namespace helko::e2e {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 // The validator's summary of a file: see tests/gltf/validate_gltf.js.
-json Validate(const std::string& path) {
-    const fs::path script = fs::path(HELKO_SOURCE_DIR) / "tests" / "gltf" / "validate_gltf.js";
-    if (!fs::exists(script.parent_path() / "node_modules" / "gltf-validator"))
-        throw std::runtime_error("the glTF validator is not installed: run scripts/install-readers.sh");
-    FILE* pipe = popen(("node '" + script.string() + "' '" + path + "'").c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run node");
-    std::string out;
-    char buf[65536];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    if (pclose(pipe) != 0) throw std::runtime_error("the glTF validator failed on " + path);
-    return json::parse(out);
-}
+json Validate(const std::string& path) { return ReadWithNode("gltf", "validate_gltf.js", "gltf-validator", path); }
 
 struct Staircase {
     const char* name;

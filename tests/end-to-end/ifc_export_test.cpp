@@ -1,6 +1,7 @@
 // helko export --format ifc end to end: files read back by an independent IFC reader (web-ifc under node) and
 // checked against the document's dump and the solids of its elements.
 #include "HelkoProcess.h"
+#include "NodeReader.h"
 
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/geometry/IfcParameterNames.h"
@@ -12,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,26 +28,8 @@ namespace fs = std::filesystem;
 
 const std::string kOddFamily = "Rail's \\ \"posts\" \xE2\x80\x93 Gel\xC3\xA4nder";  // en dash, a umlaut
 
-std::string ShellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // The reader's view of a file: see tests/ifc/read_ifc.js.
-json ReadIfc(const std::string& path) {
-    const fs::path script = fs::path(HELKO_SOURCE_DIR) / "tests" / "ifc" / "read_ifc.js";
-    if (!fs::exists(script.parent_path() / "node_modules" / "web-ifc"))
-        throw std::runtime_error("web-ifc is not installed: run npm ci in tests/ifc (scripts/test.sh does)");
-    const std::string command = "node " + ShellQuoted(script.string()) + " " + ShellQuoted(path);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) throw std::runtime_error("cannot run node");
-    std::string out;
-    char buf[65536];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    if (pclose(pipe) != 0) throw std::runtime_error("the IFC reader failed on " + path);
-    return json::parse(out);
-}
+json ReadIfc(const std::string& path) { return ReadWithNode("ifc", "read_ifc.js", "web-ifc", path); }
 
 int Count(const json& ifc, const std::string& type) { return ifc["counts"].value(type, 0); }
 
