@@ -5,11 +5,16 @@
 #include "workbench/geometry/Exporters.h"
 
 #include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <Geom_Axis2Placement.hxx>
 #include <Prs3d_LineAspect.hxx>
 #include <gp_Ax2.hxx>
 
 #include <map>
+#include <vector>
 
 namespace wb::scene {
 
@@ -20,6 +25,33 @@ double DeflectionFor(UnitSystem units) { return geometry::MeshDeflection(units =
 
 // Solids kept across syncs before the store starts afresh: what another document or many regenerations left.
 constexpr std::size_t kKeptSolids = 50000;
+
+// Points of the solid's mesh, at most about `most` of them, or its box's corners when it has no mesh: moved to
+// where an element stands they bound it as tightly as its own box would. (A box moved with a turned element grows.)
+std::vector<gp_Pnt> OutlinePoints(const TopoDS_Shape& solid, std::size_t most = 512) {
+    std::vector<gp_Pnt> all;
+    for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
+        if (mesh.IsNull()) continue;
+        for (int i = 1; i <= mesh->NbNodes(); ++i) all.push_back(mesh->Node(i).Transformed(loc.Transformation()));
+    }
+    if (all.empty()) {
+        Bnd_Box box;
+        BRepBndLib::Add(solid, box);
+        if (box.IsVoid()) return {};
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        for (const double x : {x0, x1})
+            for (const double y : {y0, y1})
+                for (const double z : {z0, z1}) all.emplace_back(x, y, z);
+        return all;
+    }
+    const std::size_t step = (all.size() + most - 1) / most;
+    std::vector<gp_Pnt> out;
+    for (std::size_t i = 0; i < all.size(); i += step) out.push_back(all[i]);
+    return out;
+}
 
 } // namespace
 
@@ -254,14 +286,15 @@ std::size_t ModelScene::DisplayedCount() const {
 }
 
 Bnd_Box ModelScene::Bounds() const {
-    // Each distinct solid boxed once from its mesh and moved to where its elements stand.
-    std::map<const void*, Bnd_Box> own;
+    // Each distinct solid's outline taken once and moved to where its elements stand.
+    std::map<const void*, std::vector<gp_Pnt>> own;
     Bnd_Box box;
     for (const auto& [macro, group] : groups_)
         for (const auto& s : group.elements) {
             auto [it, added] = own.try_emplace(s.shape.TShape().get());
-            if (added) BRepBndLib::Add(s.shape.Located(TopLoc_Location()), it->second, true);
-            if (!it->second.IsVoid()) box.Add(it->second.Transformed(s.shape.Location().Transformation()));
+            if (added) it->second = OutlinePoints(s.shape.Located(TopLoc_Location()));
+            const gp_Trsf place = s.shape.Location().Transformation();
+            for (const gp_Pnt& p : it->second) box.Add(p.Transformed(place));
         }
     return box;
 }
