@@ -18,6 +18,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
@@ -127,11 +128,44 @@ TopoDS_Shape CutKeeping(const TopoDS_Shape& shape, const TopTools_ListOfShape& t
     return PieceHolding(cut.Shape(), keep, against);
 }
 
+// The end of the member nearer to the partner.
+bool FittedAtStart(const MemberAxis& member, const BuiltElement& to) {
+    const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
+    return PointDistance(member.start, reference) <= PointDistance(member.end, reference);
+}
+
+// A round rail whose every fitted end meets a straight round post wider than itself is coped without a boolean,
+// which would cost a hundred times as much. None when any end asks for more.
+std::optional<TopoDS_Shape> CopeRailEnds(const BuiltElement& member, const std::vector<FitPartner>& partners) {
+    const MemberAxis& ax = *member.axis;
+    if (!member.helix || ax.section.shape != SectionShape::CircularHollow) return std::nullopt;
+    TopoDS_Shape shape = member.shape;
+    for (const FitPartner& f : partners) {
+        const BuiltElement& to = *f.to;
+        if (!to.axis || to.axis->section.shape != SectionShape::CircularHollow ||
+            ax.section.width > 0.9 * to.axis->section.width)
+            return std::nullopt;
+        BRepAdaptor_Curve path(to.axis->path);
+        if (path.GetType() != GeomAbs_Line) return std::nullopt;
+        const gp_Lin line = path.Line();
+        const gp_Pnt end = FittedAtStart(ax, to) ? ax.start : ax.end;
+        const auto coped = CopeTubeEnd(shape, end, gp_Ax1(line.Location(), line.Direction()),
+                                       to.axis->section.width / 2 + std::max(0.0, f.gap));
+        if (!coped) return std::nullopt;
+        shape = *coped;
+    }
+    return shape;
+}
+
 // The member with its ends coped to the partners, wherever they stand.
 BuiltElement FitEndsHere(const BuiltElement& member, const std::vector<FitPartner>& partners) {
     BuiltElement out = member;
     if (!member.axis) return out;
     const MemberAxis& ax = *member.axis;
+    if (auto coped = CopeRailEnds(member, partners)) {
+        out.shape = *coped;
+        return out;
+    }
     BRepAdaptor_Curve path(ax.path);
     const gp_Pnt middle = path.Value((path.FirstParameter() + path.LastParameter()) / 2);
 
@@ -139,8 +173,7 @@ BuiltElement FitEndsHere(const BuiltElement& member, const std::vector<FitPartne
     int last = 0;
     for (const FitPartner& f : partners) {
         const BuiltElement& to = *f.to;
-        const TopoDS_Shape reference = to.axis ? TopoDS_Shape(to.axis->path) : to.shape;
-        const bool atStart = PointDistance(ax.start, reference) <= PointDistance(ax.end, reference);
+        const bool atStart = FittedAtStart(ax, to);
         const gp_Pnt fitted = atStart ? ax.start : ax.end;
         // A straight piece stands in for a curved partner: the clearance grows by how far the curve strays from
         // it across this member's width, so the fitted end never reaches into the curve.

@@ -9,6 +9,7 @@
 
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
@@ -118,6 +119,10 @@ struct FitPartner {
 // the saddle of the other's outline; meeting a member it reaches across (a post under a handrail), the end is
 // cut to the other's outline over the member's whole width. Other partners cut the end by their solid.
 BuiltElement FitEnds(const BuiltElement& member, const std::vector<FitPartner>& partners, const BuildContext& ctx);
+// A round tube swept along a helix in pieces, its end at `end` coped to a straight round post of `radius` about
+// `axis` without a boolean: the end piece's walls stop where they leave the post's outline, and the end face lies on
+// it. None when the end does not lie wholly inside that outline, or the saddle would leave the end piece.
+std::optional<TopoDS_Shape> CopeTubeEnd(const TopoDS_Shape& tube, const gp_Pnt& end, const gp_Ax1& axis, double radius);
 // Where a helix member's centre line leaves `to`'s outline, narrowing `trim` at the end nearer to `to`.
 void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap, HelixTrim& trim);
 // The same helix restricted to the trimmed part of its path.

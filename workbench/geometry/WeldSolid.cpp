@@ -247,8 +247,9 @@ std::optional<TopoDS_Shape> LoftedSaddle(const Joint& j, const gp_Lin& otherAxis
     int solids = 0;
     for (TopExp_Explorer ex(loft.Shape(), TopAbs_SOLID); ex.More(); ex.Next(), ++solids) solid = ex.Current();
     if (solids != 1 || !BRepCheck_Analyzer(solid).IsValid()) return std::nullopt;
+    // Only the sign matters here: a coarse adaptive integration tells it fifty times as fast as the exact one.
     GProp_GProps props;
-    BRepGProp::VolumeProperties(solid, props);
+    BRepGProp::VolumeProperties(solid, props, 0.01, true);
     if (props.Mass() <= 0) return std::nullopt;
     return solid;
 }
