@@ -134,6 +134,57 @@ bool FittedAtStart(const MemberAxis& member, const BuiltElement& to) {
     return PointDistance(member.start, reference) <= PointDistance(member.end, reference);
 }
 
+// The clearance a fitted end keeps from its partner's outline. A straight piece stands in for a curved partner: the
+// clearance grows by how far the curve strays from it across this member's width, so the fitted end never reaches
+// into the curve.
+double Clearance(const MemberAxis& member, const FitPartner& f) {
+    double gap = std::max(0.0, f.gap);
+    const BuiltElement& to = *f.to;
+    if (to.helix && to.axis) {
+        const HelixRecord& h = *to.helix;
+        const Vec3 n = h.axis.normalized(), d = h.start - h.center;
+        const double r = (d - d.dot(n) * n).norm(), c = std::abs(h.sweep) > 1e-12 ? h.rise / h.sweep : 0;
+        const double halfWidth = std::max(member.section.width, member.section.depth) / 2;
+        gap += halfWidth * halfWidth * r / (r * r + c * c) / 2 + 0.01 * halfWidth;
+    }
+    return gap;
+}
+
+// The axis of a round section's tube through the path's point `at`: the section may stand off the path.
+gp_Ax1 TubeAxis(const MemberAxis& ax, const gp_Pnt& at, const gp_Dir& tangent) {
+    const gp_Ax3 plane = ax.SectionPlane(at, tangent);
+    const SectionSpec& s = ax.section;
+    return gp_Ax1(at.Translated(gp_Vec(plane.XDirection()) * (s.yMin + s.width / 2) +
+                                gp_Vec(plane.YDirection()) * (s.zMin + s.depth / 2)),
+                  tangent);
+}
+
+// A straight round post reaching across the one round member it is fitted to, and wider than it (a post under the
+// handrail), is coped without a boolean. None for any other layout.
+std::optional<TopoDS_Shape> CopePostTop(const BuiltElement& member, const std::vector<FitPartner>& partners) {
+    const MemberAxis& ax = *member.axis;
+    if (partners.size() != 1 || member.helix || ax.section.shape != SectionShape::CircularHollow ||
+        ax.section.dims.size() < 2 || BRepAdaptor_Curve(ax.path).GetType() != GeomAbs_Line)
+        return std::nullopt;
+    const BuiltElement& to = *partners.front().to;
+    if (!to.axis || to.axis->section.shape != SectionShape::CircularHollow ||
+        ax.section.width <= 0.9 * to.axis->section.width)
+        return std::nullopt;
+    const bool atStart = FittedAtStart(ax, to);
+    const gp_Pnt fitted = atStart ? ax.start : ax.end;
+    const gp_Dir towardsEnd = atStart ? ax.startTangent.Reversed() : ax.endTangent;
+    const gp_Ax1 tube = TubeAxis(ax, atStart ? ax.end : ax.start, ax.startTangent);
+    gp_Pnt p;
+    gp_Dir t;
+    NearestOnPath(*to.axis, fitted, p, t);
+    gp_Vec beyond(towardsEnd);
+    beyond -= gp_Vec(t) * beyond.Dot(gp_Vec(t));
+    if (beyond.Magnitude() < 1e-9) return std::nullopt;
+    const double outer = ax.section.width / 2;
+    return CopeAcross(tube.Location(), towardsEnd, outer, outer - ax.section.dims[1], TubeAxis(*to.axis, p, t),
+                      to.axis->section.width / 2 + Clearance(ax, partners.front()), p, gp_Dir(beyond));
+}
+
 // A round rail whose every fitted end meets a straight round post wider than itself is coped without a boolean,
 // which would cost a hundred times as much. None when any end asks for more.
 std::optional<TopoDS_Shape> CopeRailEnds(const BuiltElement& member, const std::vector<FitPartner>& partners) {
@@ -149,8 +200,8 @@ std::optional<TopoDS_Shape> CopeRailEnds(const BuiltElement& member, const std::
         if (path.GetType() != GeomAbs_Line) return std::nullopt;
         const gp_Lin line = path.Line();
         const gp_Pnt end = FittedAtStart(ax, to) ? ax.start : ax.end;
-        const auto coped = CopeTubeEnd(shape, end, gp_Ax1(line.Location(), line.Direction()),
-                                       to.axis->section.width / 2 + std::max(0.0, f.gap));
+        const auto coped = CopeTubeEnd(shape, end, TubeAxis(*to.axis, line.Location(), line.Direction()),
+                                       to.axis->section.width / 2 + Clearance(ax, f));
         if (!coped) return std::nullopt;
         shape = *coped;
     }
@@ -166,6 +217,10 @@ BuiltElement FitEndsHere(const BuiltElement& member, const std::vector<FitPartne
         out.shape = *coped;
         return out;
     }
+    if (auto coped = CopePostTop(member, partners)) {
+        out.shape = *coped;
+        return out;
+    }
     BRepAdaptor_Curve path(ax.path);
     const gp_Pnt middle = path.Value((path.FirstParameter() + path.LastParameter()) / 2);
 
@@ -175,17 +230,7 @@ BuiltElement FitEndsHere(const BuiltElement& member, const std::vector<FitPartne
         const BuiltElement& to = *f.to;
         const bool atStart = FittedAtStart(ax, to);
         const gp_Pnt fitted = atStart ? ax.start : ax.end;
-        // A straight piece stands in for a curved partner: the clearance grows by how far the curve strays from
-        // it across this member's width, so the fitted end never reaches into the curve.
-        double gap = std::max(0.0, f.gap);
-        if (to.helix && to.axis) {
-            const HelixRecord& h = *to.helix;
-            const Vec3 n = h.axis.normalized(), d = h.start - h.center;
-            const double r = (d - d.dot(n) * n).norm(), c = std::abs(h.sweep) > 1e-12 ? h.rise / h.sweep : 0;
-            const double halfWidth = std::max(ax.section.width, ax.section.depth) / 2;
-            gap += halfWidth * halfWidth * r / (r * r + c * c) / 2 + 0.01 * halfWidth;
-        }
-        tools.Append(FitTool(to, fitted, gap));
+        tools.Append(FitTool(to, fitted, Clearance(ax, f)));
         // A member wider than the other's outline is cut to it over its whole width, leaving no strips beside it.
         if (to.axis && ax.section.width > 0.9 * to.axis->section.width) {
             const gp_Dir towardsEnd = atStart ? ax.startTangent.Reversed() : ax.endTangent;

@@ -123,6 +123,13 @@ BuiltElement FitEnds(const BuiltElement& member, const std::vector<FitPartner>& 
 // `axis` without a boolean: the end piece's walls stop where they leave the post's outline, and the end face lies on
 // it. None when the end does not lie wholly inside that outline, or the saddle would leave the end piece.
 std::optional<TopoDS_Shape> CopeTubeEnd(const TopoDS_Shape& tube, const gp_Pnt& end, const gp_Ax1& axis, double radius);
+// A straight round tube from `base` along `along`, of the given radii, reaching across a round member it is wider
+// than (a post under the handrail), coped without a boolean: saddled to the member's outline of `radius` about
+// `other` where that lies over the tube's wall, and flat beside it on the plane through `planePoint` square to
+// `beyond`, past which everything is cut away. None for layouts other than a post's under its handrail.
+std::optional<TopoDS_Shape> CopeAcross(const gp_Pnt& base, const gp_Dir& along, double outer, double inner,
+                                       const gp_Ax1& other, double radius, const gp_Pnt& planePoint,
+                                       const gp_Dir& beyond);
 // Where a helix member's centre line leaves `to`'s outline, narrowing `trim` at the end nearer to `to`.
 void TrimHelixEnd(const BuiltElement& member, const BuiltElement& to, double gap, HelixTrim& trim);
 // The same helix restricted to the trimmed part of its path.

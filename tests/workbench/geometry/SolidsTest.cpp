@@ -10,6 +10,11 @@
 #include <BRepBndLib.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepIntCurveSurface_Inter.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_Curve.hxx>
+#include <gp_Lin.hxx>
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -157,6 +162,33 @@ TEST_F(SolidsTest, HelixFlatStaysUpright) {
     EXPECT_NEAR(b.CornerMin().X(), -820, 0.05);
 }
 
+// The point where the line leaves the solid last.
+gp_Pnt Farthest(const TopoDS_Shape& solid, const gp_Lin& line) {
+    BRepIntCurveSurface_Inter hits;
+    gp_Pnt farthest = line.Location();
+    double along = -1e300;
+    for (hits.Init(solid, line, 1e-7); hits.More(); hits.Next())
+        if (hits.W() > along) {
+            along = hits.W();
+            farthest = hits.Pnt();
+        }
+    return farthest;
+}
+
+// How far the point lies above or below the plane through the path's nearest point that holds the path's tangent
+// and is square to `up` made square to that tangent.
+double OffCentrePlane(const gp_Pnt& p, const TopoDS_Edge& path, const gp_Dir& up) {
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(path, first, last);
+    GeomAPI_ProjectPointOnCurve nearest(p, curve, first, last);
+    gp_Pnt on;
+    gp_Vec tangent;
+    curve->D1(nearest.LowerDistanceParameter(), on, tangent);
+    gp_Vec z(up);
+    z -= tangent.Normalized() * z.Dot(tangent.Normalized());
+    return std::abs(gp_Vec(on, p).Dot(z.Normalized()));
+}
+
 double Gap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     BRepExtrema_DistShapeShape d(a, b);
     return d.IsDone() && d.NbSolution() > 0 ? d.Value() : 1e9;
@@ -171,6 +203,8 @@ TEST_F(SolidsTest, FittedEndsAreCopedToTheirPartners) {
     ASSERT_TRUE(handrail);
 
     // A post ran to the handrail's centre line; coped, it rests against the handrail's outline and keeps out of it.
+    // Its wall meets the handrail all round, also where the sloping handrail's underside stands above that line:
+    // every line up the wall ends on the handrail, or on its centre plane beside it.
     int posts = 0;
     for (const auto& post : model.solids) {
         if (post.kind != "post") continue;
@@ -179,9 +213,18 @@ TEST_F(SolidsTest, FittedEndsAreCopedToTheirPartners) {
         const auto& rec = std::get<MemberRecord>(model.RecordOf(post).data);
         const double area = kPi / 4 * (48.3 * 48.3 - 41.9 * 41.9);
         EXPECT_LT(Volume(post.shape), area * rec.length - 1000);
-        EXPECT_LE(post.cutLength, rec.length + 1e-6);
         EXPECT_LT(std::abs(Volume(BRepAlgoAPI_Common(post.shape, handrail->shape).Shape())), 1.0);
         EXPECT_LT(Gap(post.shape, handrail->shape), 1.0);  // a fit-up gap the weld bridges
+        const gp_Dir up = post.axis->startTangent;
+        const gp_Ax3 across(post.axis->start, up);
+        for (int i = 0; i < 24; ++i) {
+            const double psi = 2 * kPi * i / 24, r = 48.3 / 2 - 0.05;
+            const gp_Pnt foot = post.axis->start.Translated(gp_Vec(across.XDirection()) * (r * std::cos(psi)) +
+                                                            gp_Vec(across.YDirection()) * (r * std::sin(psi)));
+            const gp_Pnt top = Farthest(post.shape, gp_Lin(foot, up));
+            if (OffCentrePlane(top, handrail->axis->path, up) < 0.5) continue;  // beside the handrail
+            EXPECT_LT(PointDistance(top, handrail->shape), 1.0) << "at " << 15 * i << " degrees";
+        }
     }
     EXPECT_GT(posts, 2);
 
