@@ -41,16 +41,28 @@ constexpr int kSamples = 48;  // per half wall: the saddle is smooth, and interp
 constexpr double kTolerance = 1e-7;
 
 // Where a stretch from inside the post's outline (t = 0) to outside it (t = 1) crosses the outline; none when it
-// does not start inside and end outside.
+// does not start inside and end outside. Regula falsi, with the Illinois step that keeps both ends moving.
 template <class F>
 std::optional<double> Crossing(F&& outside) {
-    if (outside(0.0) >= 0 || outside(1.0) <= 0) return std::nullopt;
-    double in = 0, out = 1;
-    for (int i = 0; i < 48 && out - in > 1e-13; ++i) {
-        const double mid = (in + out) / 2;
-        (outside(mid) < 0 ? in : out) = mid;
+    double a = 0, b = 1, fa = outside(a), fb = outside(b);
+    if (fa >= 0 || fb <= 0) return std::nullopt;
+    int side = 0;
+    for (int i = 0; i < 60 && b - a > 1e-13; ++i) {
+        const double c = (a * fb - b * fa) / (fb - fa), fc = outside(c);
+        if (std::abs(fc) < 1e-11) return c;
+        if (fc < 0) {
+            a = c;
+            fa = fc;
+            if (side == -1) fb /= 2;
+            side = -1;
+        } else {
+            b = c;
+            fb = fc;
+            if (side == 1) fa /= 2;
+            side = 1;
+        }
     }
-    return (in + out) / 2;
+    return (a + b) / 2;
 }
 
 struct Wall {

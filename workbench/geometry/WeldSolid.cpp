@@ -171,6 +171,7 @@ public:
 
     double MemberRadius() const { return rm_; }
     gp_Vec Inward() const { return in_; }
+    gp_Pnt Centre() const { return centre_; }  // on the member's axis at its end
 
     // The point `out` off the member's axis at its end, `psi` round from the section's y axis.
     gp_Pnt At(double psi, double out) const {
@@ -218,7 +219,7 @@ double SaddleLength(const Joint& j, double reach) {
 // between two tubes at an angle, which costs a hundred times as much. Each section joins where the member's surface,
 // and the surface one leg out, leave the other's outline and that outline grown by the leg; the loft through them
 // closes round the member. Empty where the member's end does not lie wholly inside the other's outline (a post
-// wider than the handrail on it), which the boolean handles.
+// wider than the handrail on it: see FilletsUnderneath).
 std::optional<TopoDS_Shape> LoftedSaddle(const Joint& j, const gp_Lin& otherAxis, double inner, double leg, double reach) {
     const RoundTheEnd end(j, otherAxis);
     const double rm = end.MemberRadius(), len = std::min(reach, j.member->axis->length);
@@ -254,6 +255,101 @@ std::optional<TopoDS_Shape> LoftedSaddle(const Joint& j, const gp_Lin& otherAxis
     return solid;
 }
 
+// The fillets where a round member wider than the round other (a post under the handrail) meets it: along the two
+// stretches of the saddle where the other lies over the member's wall, each from its sections square across the
+// corner between the wall and the other's surface, one leg along each. Under a sloping handrail the corner is
+// narrow on the side down the slope and wide on the side up it; a fillet stops where the corner is narrower than 30
+// degrees or wider than 150.
+std::optional<WeldPiece> FilletsUnderneath(const Joint& j, const gp_Lin& otherAxis, double radius, double leg) {
+    const RoundTheEnd end(j, otherAxis);
+    const gp_Pnt centre = end.Centre(), q = otherAxis.Location();
+    const double rm = end.MemberRadius();
+    const gp_Vec d = end.Inward().Reversed(), w(otherAxis.Direction());
+    const gp_Vec across = d.Crossed(w);
+    if (across.Magnitude() < 0.1) return std::nullopt;  // meeting at a glancing angle
+    const gp_Vec n = across.Normalized(), z = (d - w * d.Dot(w)).Normalized(), side = d.Crossed(n);
+    // The point of the other's outline at `phi` round it (0 beneath, facing the member) on the member's wall.
+    const auto saddle = [&](double phi, bool front) -> std::optional<gp_Pnt> {
+        const gp_Pnt x0 = q.Translated(z * (-radius * std::cos(phi)) + n * (radius * std::sin(phi)));
+        const gp_Vec u(centre, x0);
+        const gp_Vec up = u - d * u.Dot(d), wp = w - d * w.Dot(d);
+        const double A = wp.SquareMagnitude(), B = 2 * up.Dot(wp), C = up.SquareMagnitude() - rm * rm;
+        const double disc = B * B - 4 * A * C;
+        if (A < 1e-12 || disc < 0) return std::nullopt;
+        for (const double tau : {(-B + std::sqrt(disc)) / (2 * A), (-B - std::sqrt(disc)) / (2 * A)}) {
+            const gp_Pnt p = x0.Translated(w * tau);
+            if ((gp_Vec(centre, p).Dot(side) > 0) == front) return p;
+        }
+        return std::nullopt;
+    };
+    // The corner at a saddle point: down the wall, and along the other's surface away from the wall.
+    struct Corner {
+        gp_Pnt at;
+        gp_Vec down, out;
+    };
+    const auto corner = [&](double phi, bool front) -> std::optional<Corner> {
+        const auto p = saddle(phi, front);
+        if (!p) return std::nullopt;
+        gp_Vec fromMember(centre, *p), fromOther(q, *p);
+        fromMember -= d * fromMember.Dot(d);
+        fromOther -= w * fromOther.Dot(w);
+        if (fromMember.Magnitude() < 1e-9 || fromOther.Magnitude() < 1e-9) return std::nullopt;
+        const gp_Vec n1 = fromMember.Normalized(), n2 = fromOther.Normalized();
+        gp_Vec out = n1 - n2 * n1.Dot(n2);
+        if (out.Magnitude() < 1e-9) return std::nullopt;
+        return Corner{*p, d.Reversed(), out.Normalized()};
+    };
+    const double narrowest = std::cos(std::numbers::pi / 6), widest = -narrowest;
+    const auto narrowEnough = [&](double phi, bool front) {
+        const auto c = corner(phi, front);
+        return c && c->down.Dot(c->out) >= widest && c->down.Dot(c->out) <= narrowest;
+    };
+    // Halving towards each end of the stretch from beneath the other.
+    const auto reach = [&](double towards, bool front) {
+        double in = 0, out = towards;
+        if (narrowEnough(out, front)) return out;
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (in + out) / 2;
+            (narrowEnough(mid, front) ? in : out) = mid;
+        }
+        return in;
+    };
+    BRep_Builder builder;
+    TopoDS_Compound fillets;
+    builder.MakeCompound(fillets);
+    double length = 0;
+    const double quarter = std::numbers::pi / 2 * (1 - 1e-6);
+    for (const bool front : {true, false}) {
+        if (!narrowEnough(0, front)) return std::nullopt;
+        const double from = reach(-quarter, front), to = reach(quarter, front);
+        if (to - from < 1e-3) return std::nullopt;
+        BRepOffsetAPI_ThruSections loft(true, false, 1e-6);
+        loft.CheckCompatibility(false);  // every section starts at the same corner and runs the same way
+        const int sections = 16;
+        for (int k = 0; k <= sections; ++k) {
+            const auto c = corner(from + (to - from) * k / sections, front);
+            if (!c) return std::nullopt;
+            BRepBuilderAPI_MakePolygon triangle(c->at, c->at.Translated(c->down * leg), c->at.Translated(c->out * leg),
+                                                true);
+            if (!triangle.IsDone()) return std::nullopt;
+            loft.AddWire(triangle.Wire());
+        }
+        loft.Build();
+        if (!loft.IsDone()) return std::nullopt;
+        TopExp_Explorer solid(loft.Shape(), TopAbs_SOLID);
+        if (!solid.More() || !BRepCheck_Analyzer(solid.Current()).IsValid()) return std::nullopt;
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(solid.Current(), props, 0.01, true);
+        if (props.Mass() <= 0) return std::nullopt;
+        builder.Add(fillets, solid.Current());
+        for (int k = 0; k < 64; ++k) {  // the length runs along the root, where the fillet meets both
+            const auto a = corner(from + (to - from) * k / 64, front), b = corner(from + (to - from) * (k + 1) / 64, front);
+            if (a && b) length += a->at.Distance(b->at);
+        }
+    }
+    return WeldPiece{fillets, length};
+}
+
 // The weld between the two parts, wherever they stand.
 BuiltElement WeldParts(int id, const BuiltElement& a, const BuiltElement& b, double thickness) {
     const double leg = Leg(thickness);
@@ -272,12 +368,20 @@ BuiltElement WeldParts(int id, const BuiltElement& a, const BuiltElement& b, dou
         const double rm = ms.width / 2, ro = os.width / 2;
         const double sink = std::abs(rm - ro) < 0.05 * rm ? 0.05 * ro : 0.0;
         if (ms.shape == SectionShape::CircularHollow)
-            if (const auto axis = OtherAxisNearEnd(j))
-                if (auto lofted = LoftedSaddle(j, *axis, ro - sink, leg, reach)) {
-                    out.shape = *lofted;
-                    out.weldLength = SaddleLength(j, reach);
-                    return out;
-                }
+            if (const auto axis = OtherAxisNearEnd(j)) {
+                if (rm <= ro)
+                    if (auto lofted = LoftedSaddle(j, *axis, ro - sink, leg, reach)) {
+                        out.shape = *lofted;
+                        out.weldLength = SaddleLength(j, reach);
+                        return out;
+                    }
+                if (rm > ro)
+                    if (auto fillets = FilletsUnderneath(j, *axis, ro - sink, leg)) {
+                        out.shape = fillets->shape;
+                        out.weldLength = fillets->length;
+                        return out;
+                    }
+            }
         const TopoDS_Shape collar = EndCollar(j, leg, reach);
         // Straight pieces of the other's outline: a weld may lie a hair into the parts it joins.
         TopoDS_Shape shell = FitTool(*j.other, j.end, leg - sink);
