@@ -21,6 +21,7 @@
 #include <BRep_Builder.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepIntCurveSurface_Inter.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS_Compound.hxx>
@@ -259,7 +260,7 @@ std::optional<TopoDS_Shape> LoftedSaddle(const Joint& j, const gp_Lin& otherAxis
 // stretches of the saddle where the other lies over the member's wall, each from its sections square across the
 // corner between the wall and the other's surface, one leg along each. Under a sloping handrail the corner is
 // narrow on the side down the slope and wide on the side up it; a fillet stops where the corner is narrower than 30
-// degrees or wider than 150.
+// degrees or wider than 150, or where the member's wall stops more than half a leg short of the other.
 std::optional<WeldPiece> FilletsUnderneath(const Joint& j, const gp_Lin& otherAxis, double radius, double leg) {
     const RoundTheEnd end(j, otherAxis);
     const gp_Pnt centre = end.Centre(), q = otherAxis.Location();
@@ -282,10 +283,22 @@ std::optional<WeldPiece> FilletsUnderneath(const Joint& j, const gp_Lin& otherAx
         }
         return std::nullopt;
     };
-    // The corner at a saddle point: down the wall, and along the other's surface away from the wall.
+    // The corner at a saddle point: down the wall, and along the other's surface away from the wall. The member was
+    // fitted with a clearance, so its wall stops short of the other by `gap` there; the fillet bridges it.
     struct Corner {
         gp_Pnt at;
         gp_Vec down, out;
+        double gap = 0;
+    };
+    // How far below `p`, on the member's wall, the fitted member ends: its last crossing of the line down the wall,
+    // taken a hair inside it.
+    const auto gapBelow = [&](const gp_Pnt& p, const gp_Vec& radial) -> std::optional<double> {
+        BRepIntCurveSurface_Inter hits;
+        std::optional<double> top;
+        for (hits.Init(j.member->shape, gp_Lin(p.Translated(radial * -0.01), gp_Dir(d)), 1e-7); hits.More(); hits.Next())
+            if (!top || hits.W() > *top) top = hits.W();
+        if (!top) return std::nullopt;
+        return -*top;
     };
     const auto corner = [&](double phi, bool front) -> std::optional<Corner> {
         const auto p = saddle(phi, front);
@@ -296,13 +309,14 @@ std::optional<WeldPiece> FilletsUnderneath(const Joint& j, const gp_Lin& otherAx
         if (fromMember.Magnitude() < 1e-9 || fromOther.Magnitude() < 1e-9) return std::nullopt;
         const gp_Vec n1 = fromMember.Normalized(), n2 = fromOther.Normalized();
         gp_Vec out = n1 - n2 * n1.Dot(n2);
-        if (out.Magnitude() < 1e-9) return std::nullopt;
-        return Corner{*p, d.Reversed(), out.Normalized()};
+        const auto gap = gapBelow(*p, n1);
+        if (out.Magnitude() < 1e-9 || !gap) return std::nullopt;
+        return Corner{*p, d.Reversed(), out.Normalized(), std::max(0.0, *gap)};
     };
     const double narrowest = std::cos(std::numbers::pi / 6), widest = -narrowest;
     const auto narrowEnough = [&](double phi, bool front) {
         const auto c = corner(phi, front);
-        return c && c->down.Dot(c->out) >= widest && c->down.Dot(c->out) <= narrowest;
+        return c && c->down.Dot(c->out) >= widest && c->down.Dot(c->out) <= narrowest && c->gap <= leg / 2;
     };
     // Halving towards each end of the stretch from beneath the other.
     const auto reach = [&](double towards, bool front) {
@@ -329,8 +343,8 @@ std::optional<WeldPiece> FilletsUnderneath(const Joint& j, const gp_Lin& otherAx
         for (int k = 0; k <= sections; ++k) {
             const auto c = corner(from + (to - from) * k / sections, front);
             if (!c) return std::nullopt;
-            BRepBuilderAPI_MakePolygon triangle(c->at, c->at.Translated(c->down * leg), c->at.Translated(c->out * leg),
-                                                true);
+            BRepBuilderAPI_MakePolygon triangle(c->at, c->at.Translated(c->down * (c->gap + leg)),
+                                                c->at.Translated(c->out * leg), true);
             if (!triangle.IsDone()) return std::nullopt;
             loft.AddWire(triangle.Wire());
         }

@@ -19,6 +19,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 
 #include "SolidMeasures.h"
 
@@ -223,10 +224,33 @@ TEST_F(SolidsTest, FittedEndsAreCopedToTheirPartners) {
                                                             gp_Vec(across.YDirection()) * (r * std::sin(psi)));
             const gp_Pnt top = Farthest(post.shape, gp_Lin(foot, up));
             if (OffCentrePlane(top, handrail->axis->path, up) < 0.5) continue;  // beside the handrail
-            EXPECT_LT(PointDistance(top, handrail->shape), 1.0) << "at " << 15 * i << " degrees";
+            EXPECT_LT(PointDistance(top, handrail->axis->path) - 42.4 / 2, 1.0) << "at " << 15 * i << " degrees";
         }
     }
     EXPECT_GT(posts, 2);
+
+    // The welds at the post tops lie in the corner between post and handrail: no point of them is further than a
+    // leg from either, and the fit-up gap of up to half a leg that they bridge.
+    int topWelds = 0;
+    for (const auto& weld : model.solids) {
+        const auto* w = std::get_if<WeldRecord>(&model.RecordOf(weld).data);
+        if (!w) continue;
+        const ElementSolid* first = model.Find(w->first);
+        const ElementSolid* second = model.Find(w->second);
+        ASSERT_TRUE(first && second);
+        if (!((first->kind == "post" && second == handrail) || (second->kind == "post" && first == handrail))) continue;
+        ++topWelds;
+        SCOPED_TRACE(weld.name);
+        const double leg = w->thickness * std::numbers::sqrt2;
+        const ElementSolid& post = first == handrail ? *second : *first;
+        for (TopExp_Explorer v(weld.shape, TopAbs_VERTEX); v.More(); v.Next()) {
+            const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
+            EXPECT_LT(PointDistance(p, post.shape), 1.5 * leg + 0.01);
+            // The handrail is a tube round its path: measured from that, not from its many faces.
+            EXPECT_LT(PointDistance(p, handrail->axis->path) - 42.4 / 2, 1.5 * leg + 0.01);
+        }
+    }
+    EXPECT_EQ(topWelds, posts);
 
     // A rail segment runs from post axis to post axis; coped, its ends follow the posts' surfaces: the saddle
     // reaches past where the centre line leaves the post, and the rim touches the post all round.
