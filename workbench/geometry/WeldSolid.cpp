@@ -21,7 +21,7 @@
 #include <BRep_Builder.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
-#include <BRepIntCurveSurface_Inter.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <GProp_GProps.hxx>
 #include <TopoDS_Compound.hxx>
@@ -292,11 +292,13 @@ std::optional<WeldPiece> FilletsUnderneath(const Joint& j, const gp_Lin& otherAx
     };
     // How far below `p`, on the member's wall, the fitted member ends: its last crossing of the line down the wall,
     // taken a hair inside it.
+    IntCurvesFace_ShapeIntersector member;  // loaded once: the lines below are many
+    member.Load(j.member->shape, 1e-7);
     const auto gapBelow = [&](const gp_Pnt& p, const gp_Vec& radial) -> std::optional<double> {
-        BRepIntCurveSurface_Inter hits;
+        member.Perform(gp_Lin(p.Translated(radial * -0.01), gp_Dir(d)), -RealLast(), RealLast());
         std::optional<double> top;
-        for (hits.Init(j.member->shape, gp_Lin(p.Translated(radial * -0.01), gp_Dir(d)), 1e-7); hits.More(); hits.Next())
-            if (!top || hits.W() > *top) top = hits.W();
+        for (int i = 1; member.IsDone() && i <= member.NbPnt(); ++i)
+            if (!top || member.WParameter(i) > *top) top = member.WParameter(i);
         if (!top) return std::nullopt;
         return -*top;
     };
