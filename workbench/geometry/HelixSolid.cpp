@@ -6,6 +6,21 @@
 #include <TopoDS_Wire.hxx>
 #include <TopoDS_Face.hxx>
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <Geom2d_Curve.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
@@ -131,18 +146,102 @@ int WallPieces(const MemberAxis& axis, double radius) {
     return static_cast<int>(std::clamp(std::ceil(axis.length / (sizes * size)), 1.0, 1000.0));
 }
 
+// The face's normal at its edge `e`, where `e` runs as the face holds it, as the face's orientation makes it.
+gp_Vec NormalAlong(const TopoDS_Face& face, const TopoDS_Edge& e) {
+    double first = 0, last = 0;
+    const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(e, face, first, last);
+    if (uv.IsNull()) throw RecordError("the helix member's solid failed 1");
+    const gp_Pnt2d at = uv->Value((first + last) / 2);
+    BRepAdaptor_Surface surface(face, false);
+    gp_Pnt p;
+    gp_Vec du, dv;
+    surface.D1(at.X(), at.Y(), p, du, dv);
+    const gp_Vec normal = du.Crossed(dv);
+    return face.Orientation() == TopAbs_REVERSED ? normal.Reversed() : normal;
+}
+
+// A section of the sweep as a face: its outline's wires, the first the outer one, in the plane they span.
+TopoDS_Face SectionFace(const TopoDS_Shape& wires) {
+    std::vector<TopoDS_Wire> all;
+    for (TopoDS_Iterator w(wires); w.More(); w.Next()) all.push_back(TopoDS::Wire(w.Value()));
+    if (all.empty()) throw RecordError("the helix member's solid failed");
+    BRepBuilderAPI_MakeFace face(all.front(), true);
+    for (std::size_t i = 1; i < all.size(); ++i) face.Add(all[i]);
+    if (!face.IsDone()) throw RecordError("the helix member's solid failed");
+    return face.Face();
+}
+
+// The section's outline swept along the spine and closed by the section at each end. Sweeping the face itself
+// makes the kernel classify a point against the finished solid to orient it, which on a long rail costs half as much
+// again as the sweep: the walls' facing is told here from one of them, at the first section.
+TopoDS_Shape SweepOutline(const TopoDS_Wire& spine, const TopoDS_Face& section) {
+    BRep_Builder b;
+    TopoDS_Compound outline;
+    b.MakeCompound(outline);
+    for (TopExp_Explorer w(section, TopAbs_WIRE); w.More(); w.Next()) b.Add(outline, w.Current());
+    BRepOffsetAPI_MakePipe pipe(spine, outline, GeomFill_IsFrenet);
+    pipe.Build();
+    if (!pipe.IsDone()) throw RecordError("the helix member's solid failed");
+    const TopoDS_Face first = SectionFace(pipe.FirstShape()), last = SectionFace(pipe.LastShape());
+
+    // At an edge of a section face, as the face holds it, the material lies to the left seen from the face's
+    // normal: the wall swept from it faces outwards if its normal there points to the right.
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndAncestors(pipe.Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    const auto wallAt = [&](const TopoDS_Edge& e) {
+        const int i = edgeFaces.FindIndex(e);
+        if (i == 0 || edgeFaces(i).IsEmpty()) throw RecordError("the helix member's solid failed");
+        return TopoDS::Face(edgeFaces(i).First());
+    };
+    const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(first, TopAbs_EDGE).Current());
+    BRepAdaptor_Curve along(edge);
+    gp_Pnt p;
+    gp_Vec tangent;
+    along.D1((along.FirstParameter() + along.LastParameter()) / 2, p, tangent);
+    if (edge.Orientation() == TopAbs_REVERSED) tangent.Reverse();
+    const gp_Vec outwards = tangent.Crossed(NormalAlong(first, edge));
+    const bool wallsInwards = NormalAlong(wallAt(edge), edge).Dot(outwards) < 0;
+
+    // Each end section faces away from the walls it closes: against the run of the wall beside it.
+    const auto facingAway = [&](const TopoDS_Face& cap) {
+        const TopoDS_Edge capEdge = TopoDS::Edge(TopExp_Explorer(cap, TopAbs_EDGE).Current());
+        Bnd_Box box;
+        BRepBndLib::Add(wallAt(capEdge), box);
+        BRepAdaptor_Curve e(capEdge);
+        const gp_Pnt onEdge = e.Value((e.FirstParameter() + e.LastParameter()) / 2);
+        const gp_Pnt middle((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2);
+        return NormalAlong(cap, capEdge).Dot(gp_Vec(onEdge, middle)) < 0 ? cap : TopoDS::Face(cap.Reversed());
+    };
+    TopoDS_Shell shell;
+    b.MakeShell(shell);
+    for (TopExp_Explorer f(pipe.Shape(), TopAbs_FACE); f.More(); f.Next())
+        b.Add(shell, wallsInwards ? f.Current().Reversed() : f.Current());
+    b.Add(shell, facingAway(first));
+    b.Add(shell, facingAway(last));
+    shell.Closed(true);
+    TopoDS_Solid solid;
+    b.MakeSolid(solid);
+    b.Add(solid, shell);
+    return solid;
+}
+
 TopoDS_Shape SweepSection(const HelixRecord& r, const MemberAxis& axis, bool filled) {
     const bool turns = std::abs(r.sweep) >= 1e-9;
     const TopoDS_Face face =
         MakeSectionFace(axis.section, axis.SectionPlane(axis.start, axis.startTangent), filled, turns);
     double radius = 0;
     const bool bends = turns && HelixFrame(r, radius);
-    const TopoDS_Wire spine =
-        bends ? HelixSpine(r, WallPieces(axis, radius)) : BRepBuilderAPI_MakeWire(axis.path).Wire();
-    BRepOffsetAPI_MakePipe pipe(spine, face, turns ? GeomFill_IsFrenet : GeomFill_IsFixed);
+    if (bends) {
+        const TopoDS_Shape solid = SweepOutline(HelixSpine(r, WallPieces(axis, radius)), face);
+        // The joins of the pieces are smooth, and marked so: drawings and views leave them out as they do seams.
+        BRepLib::EncodeRegularity(solid, 1e-3);
+        return solid;
+    }
+    // Without a bend the path is straight, and swept whole.
+    BRepOffsetAPI_MakePipe pipe(BRepBuilderAPI_MakeWire(axis.path).Wire(), face,
+                                turns ? GeomFill_IsFrenet : GeomFill_IsFixed);
     pipe.Build();
     if (!pipe.IsDone()) throw RecordError("the helix member's solid failed");
-    // The joins of the pieces are smooth, and marked so: drawings and views leave them out as they do seams.
     BRepLib::EncodeRegularity(pipe.Shape(), 1e-3);
     return pipe.Shape();
 }
