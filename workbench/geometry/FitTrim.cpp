@@ -180,9 +180,12 @@ std::optional<TopoDS_Shape> CopePostTop(const BuiltElement& member, const std::v
     gp_Vec beyond(towardsEnd);
     beyond -= gp_Vec(t) * beyond.Dot(gp_Vec(t));
     if (beyond.Magnitude() < 1e-9) return std::nullopt;
-    const double outer = ax.section.width / 2;
-    return CopeAcross(tube.Location(), towardsEnd, outer, outer - ax.section.dims[1], TubeAxis(*to.axis, p, t),
-                      to.axis->section.width / 2 + Clearance(ax, partners.front()), p, gp_Dir(beyond));
+    const gp_Ax1 other = TubeAxis(*to.axis, p, t);
+    const double outer = ax.section.width / 2, radius = to.axis->section.width / 2 + Clearance(ax, partners.front());
+    // Only a post that reaches into the other's outline is coped to it; the boolean leaves one short of it alone.
+    if (gp_Lin(other).Distance(TubeAxis(ax, fitted, ax.startTangent).Location()) > radius) return std::nullopt;
+    return CopeAcross(tube.Location(), towardsEnd, outer, outer - ax.section.dims[1], other, radius, p,
+                      gp_Dir(beyond));
 }
 
 // A round rail whose every fitted end meets a straight round post wider than itself is coped without a boolean,
