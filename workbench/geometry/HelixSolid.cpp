@@ -150,7 +150,7 @@ int WallPieces(const MemberAxis& axis, double radius) {
 gp_Vec NormalAlong(const TopoDS_Face& face, const TopoDS_Edge& e) {
     double first = 0, last = 0;
     const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(e, face, first, last);
-    if (uv.IsNull()) throw RecordError("the helix member's solid failed 1");
+    if (uv.IsNull()) throw RecordError("the helix member's solid failed");
     const gp_Pnt2d at = uv->Value((first + last) / 2);
     BRepAdaptor_Surface surface(face, false);
     gp_Pnt p;
