@@ -15,6 +15,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Lin.hxx>
 #include <gp_Trsf.hxx>
 
@@ -33,7 +34,7 @@ struct Span {
 
 // The faces of the solid whose boxes the stretch of the line meets: a rail beside the bolt is swept in many
 // pieces, and its box alone takes in the bolt's line.
-TopoDS_Compound FacesNear(const TopoDS_Shape& solid, const gp_Lin& line, double lo, double hi, bool& any) {
+TopoDS_Compound FacesNear(const TopoDS_Shape& solid, const gp_Lin& line, double lo, double hi) {
     Bnd_Box stretch;
     stretch.Add(ElCLib::Value(lo, line));
     stretch.Add(ElCLib::Value(hi, line));
@@ -41,25 +42,22 @@ TopoDS_Compound FacesNear(const TopoDS_Shape& solid, const gp_Lin& line, double 
     TopoDS_Compound near;
     BRep_Builder b;
     b.MakeCompound(near);
-    any = false;
     for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next()) {
         Bnd_Box box;
         BRepBndLib::Add(ex.Current(), box);
         box.Enlarge(1e-6);
         if (box.IsOut(stretch) || box.IsOut(line)) continue;
         b.Add(near, ex.Current());
-        any = true;
     }
     return near;
 }
 
 // The stretches of the line, between `lo` and `hi`, that run inside the solid.
 std::vector<Span> Inside(const TopoDS_Shape& solid, const gp_Lin& line, double lo, double hi, int part) {
-    bool crosses = false;
-    const TopoDS_Compound near = FacesNear(solid, line, lo, hi, crosses);
+    const TopoDS_Compound near = FacesNear(solid, line, lo, hi);
     // A part whose faces the line meets nowhere within reach is not one the bolt passes through (classifying a
     // point against a rail of many faces costs more than the rest of the bolt).
-    if (!crosses) return {};
+    if (!TopoDS_Iterator(near).More()) return {};
     std::vector<double> w{lo, hi};
     IntCurvesFace_ShapeIntersector x;
     x.Load(near, 1e-7);
