@@ -2,6 +2,9 @@
 // that lies over the post's wall, and cut flat on the handrail's centre plane beside it.
 #include "workbench/geometry/SolidBuilders.h"
 
+#include "workbench/geometry/InterpolatedEdge.h"
+#include "workbench/geometry/LineCylinder.h"
+
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -10,19 +13,12 @@
 #include <BRep_Tool.hxx>
 #include <ElSLib.hxx>
 #include <GProp_GProps.hxx>
-#include <Geom2dAPI_Interpolate.hxx>
-#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Circle.hxx>
 #include <Geom2d_Line.hxx>
-#include <GeomAPI_Interpolate.hxx>
-#include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <Standard_Failure.hxx>
-#include <TColStd_HArray1OfReal.hxx>
-#include <TColgp_HArray1OfPnt.hxx>
-#include <TColgp_HArray1OfPnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
@@ -43,52 +39,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr int kSamples = 48;  // per curved edge: interpolated to well under a micrometre
 constexpr double kTolerance = 1e-7;
-
-// A curve's trace on one face's surface, as points in its parameters.
-struct Trace {
-    Handle(Geom_Surface) surface;
-    std::vector<gp_Pnt2d> uv;
-};
-
-// An edge through the points at the given parameters, with its trace on each surface it bounds. Its tolerance is
-// how far the interpolated curves stray from one another.
-TopoDS_Edge Interpolated(const std::vector<gp_Pnt>& points, const std::vector<double>& params,
-                         const std::vector<Trace>& traces, const TopoDS_Vertex& first, const TopoDS_Vertex& last) {
-    const int n = static_cast<int>(points.size());
-    Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, n);
-    Handle(TColStd_HArray1OfReal) ts = new TColStd_HArray1OfReal(1, n);
-    for (int i = 0; i < n; ++i) {
-        pts->SetValue(i + 1, points[i]);
-        ts->SetValue(i + 1, params[i]);
-    }
-    GeomAPI_Interpolate curve(pts, ts, false, 1e-9);
-    curve.Perform();
-    if (!curve.IsDone()) throw Standard_Failure("interpolation failed");
-    BRep_Builder b;
-    TopoDS_Edge edge;
-    b.MakeEdge(edge, curve.Curve(), kTolerance);
-    double apart = 0;
-    for (const Trace& t : traces) {
-        Handle(TColgp_HArray1OfPnt2d) uv = new TColgp_HArray1OfPnt2d(1, n);
-        for (int i = 0; i < n; ++i) uv->SetValue(i + 1, t.uv[i]);
-        Geom2dAPI_Interpolate pc(uv, ts, false, 1e-12);
-        pc.Perform();
-        if (!pc.IsDone()) throw Standard_Failure("interpolation failed");
-        b.UpdateEdge(edge, pc.Curve(), t.surface, TopLoc_Location(), kTolerance);
-        for (int i = 0; i <= 4 * n; ++i) {
-            const double s = params.front() + (params.back() - params.front()) * i / (4 * n);
-            const gp_Pnt2d q = pc.Curve()->Value(s);
-            apart = std::max(apart, curve.Curve()->Value(s).Distance(t.surface->Value(q.X(), q.Y())));
-        }
-    }
-    b.Add(edge, first.Oriented(TopAbs_FORWARD));
-    b.Add(edge, last.Oriented(TopAbs_REVERSED));
-    b.Range(edge, params.front(), params.back());
-    b.UpdateEdge(edge, 1.5 * apart + kTolerance);
-    b.SameParameter(edge, true);
-    b.SameRange(edge, true);
-    return edge;
-}
 
 // A straight edge between two vertices, traced on surfaces whose parameters run evenly along it (planes, and the
 // straight lines of cylinders).
@@ -215,24 +165,18 @@ private:
 
     // How far up the wall line at `psi` enters the other's outline; none when it passes beside it.
     std::optional<double> Entry(double rho, double psi) const {
-        const gp_Vec v(q_, OnWall(rho, psi, 0));
-        const gp_Vec vp = v - gp_Vec(w_) * v.Dot(gp_Vec(w_)), dp = gp_Vec(d_) - gp_Vec(w_) * gp_Vec(d_).Dot(gp_Vec(w_));
-        const double A = dp.SquareMagnitude(), B = 2 * vp.Dot(dp), C = vp.SquareMagnitude() - r_ * r_;
-        const double disc = B * B - 4 * A * C;
-        if (A < 1e-12 || disc < 0) return std::nullopt;
-        return (-B - std::sqrt(disc)) / (2 * A);
+        const auto crossings = LineMeetsCylinder(OnWall(rho, psi, 0), gp_Vec(d_), gp_Ax1(q_, w_), r_);
+        if (!crossings) return std::nullopt;
+        return crossings->first;
     }
 
     // The point of the other's outline at `phi` round it (0 beneath, facing the tube's base; pi/2 on the side
     // lateral +r) that lies on the tube's outer wall, on its front (e2 positive) or back.
     std::optional<gp_Pnt> Saddle(double phi, bool front) const {
         const gp_Pnt x0 = q_.Translated(gp_Vec(z_) * (-r_ * std::cos(phi)) + gp_Vec(n_) * (r_ * std::sin(phi)));
-        const gp_Vec u(base_, x0);
-        const gp_Vec up = u - gp_Vec(d_) * u.Dot(gp_Vec(d_)), wp = gp_Vec(w_) - gp_Vec(d_) * gp_Vec(w_).Dot(gp_Vec(d_));
-        const double A = wp.SquareMagnitude(), B = 2 * up.Dot(wp), C = up.SquareMagnitude() - a_ * a_;
-        const double disc = B * B - 4 * A * C;
-        if (A < 1e-12 || disc < 0) return std::nullopt;
-        for (const double tau : {(-B + std::sqrt(disc)) / (2 * A), (-B - std::sqrt(disc)) / (2 * A)}) {
+        const auto crossings = LineMeetsCylinder(x0, gp_Vec(w_), gp_Ax1(base_, d_), a_);
+        if (!crossings) return std::nullopt;
+        for (const double tau : {crossings->second, crossings->first}) {
             const gp_Pnt p = x0.Translated(gp_Vec(w_) * tau);
             if ((gp_Vec(base_, p).Dot(gp_Vec(e2_)) > 0) == front) return p;
         }
@@ -309,7 +253,7 @@ private:
     TopoDS_Edge FlatTop(int from, int to, double psi0, double psi1, const Handle(Geom_Surface)& wall) const {
         std::vector<gp_Pnt> pts;
         std::vector<double> params;
-        Trace onWall{wall, {}}, onFlat{Handle(Geom_Surface)(flat_), {}};
+        SurfaceTrace onWall{wall, {}, {}}, onFlat{Handle(Geom_Surface)(flat_), {}, {}};
         for (int i = 0; i <= kSamples; ++i) {
             const double psi = psi0 + (psi1 - psi0) * i / kSamples;
             gp_Pnt p = OnWall(a_, psi, PlaneHeight(a_, psi));
@@ -320,7 +264,7 @@ private:
             onWall.uv.emplace_back(psi, PlaneHeight(a_, psi));
             onFlat.uv.push_back(OnFlatUV(p));
         }
-        return Interpolated(pts, params, {onWall, onFlat}, outerTop_[from], outerTop_[to]);
+        return InterpolatedEdge(pts, params, {onWall, onFlat}, outerTop_[from], outerTop_[to]);
     }
 
     // The top of the outer wall on the saddle, from the corner on the lateral +r side round beneath the other
@@ -329,7 +273,7 @@ private:
                           double psiNear) const {
         std::vector<gp_Pnt> pts;
         std::vector<double> params;
-        Trace onWall{wall, {}}, onSaddle{Handle(Geom_Surface)(saddleSurface_), {}};
+        SurfaceTrace onWall{wall, {}, {}}, onSaddle{Handle(Geom_Surface)(saddleSurface_), {}, {}};
         for (int i = 0; i <= kSamples; ++i) {
             const double phi = kPi / 2 - kPi * i / kSamples;
             const auto found = Saddle(phi, front);
@@ -342,13 +286,13 @@ private:
             onWall.uv.push_back(OnWallUV(p, psiNear));
             onSaddle.uv.push_back(OnSaddleUV(p));
         }
-        return Interpolated(pts, params, {onWall, onSaddle}, outerTop_[plusCorner], outerTop_[minusCorner]);
+        return InterpolatedEdge(pts, params, {onWall, onSaddle}, outerTop_[plusCorner], outerTop_[minusCorner]);
     }
 
     TopoDS_Edge BoreTop(int half) const {
         std::vector<gp_Pnt> pts;
         std::vector<double> params;
-        Trace onWall{innerWalls_[half], {}}, onSaddle{Handle(Geom_Surface)(saddleSurface_), {}};
+        SurfaceTrace onWall{innerWalls_[half], {}, {}}, onSaddle{Handle(Geom_Surface)(saddleSurface_), {}, {}};
         for (int i = 0; i <= kSamples; ++i) {
             const double psi = kPi * half + kPi * i / kSamples;
             const double h = *Entry(b_, psi);
@@ -359,7 +303,7 @@ private:
         }
         pts.front() = BRep_Tool::Pnt(innerTop_[half]);
         pts.back() = BRep_Tool::Pnt(innerTop_[1 - half]);
-        return Interpolated(pts, params, {onWall, onSaddle}, innerTop_[half], innerTop_[1 - half]);
+        return InterpolatedEdge(pts, params, {onWall, onSaddle}, innerTop_[half], innerTop_[1 - half]);
     }
 
     // Where the other's outline meets the centre plane, between the outer wall's corners on one side.

@@ -1,6 +1,8 @@
 // A round rail's end coped to a straight round post without a boolean: the end piece's walls trimmed on the saddle.
 #include "workbench/geometry/SolidBuilders.h"
 
+#include "workbench/geometry/InterpolatedEdge.h"
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepLib.hxx>
@@ -10,15 +12,8 @@
 #include <BRep_Tool.hxx>
 #include <ElSLib.hxx>
 #include <Standard_Failure.hxx>
-#include <Geom2dAPI_Interpolate.hxx>
-#include <Geom2d_BSplineCurve.hxx>
-#include <Geom_BSplineCurve.hxx>
-#include <GeomAPI_Interpolate.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Surface.hxx>
-#include <TColgp_HArray1OfPnt.hxx>
-#include <TColgp_HArray1OfPnt2d.hxx>
-#include <TColStd_HArray1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeShape.hxx>
@@ -245,10 +240,9 @@ private:
 
         TopoDS_Vertex ends[2];
         for (int k = 0; k < 2; ++k) ends[k] = TopoDS::Vertex(sideEnds_.Find(w.sides[k].Oriented(TopAbs_FORWARD)));
-        Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, kSamples + 1);
-        Handle(TColgp_HArray1OfPnt2d) onWall = new TColgp_HArray1OfPnt2d(1, kSamples + 1);
-        Handle(TColgp_HArray1OfPnt2d) onPost = new TColgp_HArray1OfPnt2d(1, kSamples + 1);
-        Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, kSamples + 1);
+        std::vector<gp_Pnt> points;
+        std::vector<double> params;
+        SurfaceTrace onWall{surface, loc, {}}, onPost{Handle(Geom_Surface)(post_), {}, {}};
         const gp_Trsf place = loc.Transformation();
         for (int i = 0; i <= kSamples; ++i) {
             const double s = cf + (cl - cf) * i / kSamples;
@@ -262,46 +256,18 @@ private:
                 return Outside(surface->Value(q.X(), q.Y()).Transformed(place));
             });
             if (!t) return false;
-            gp_Pnt2d q = at(*t);
+            const gp_Pnt2d q = at(*t);
             gp_Pnt p = surface->Value(q.X(), q.Y()).Transformed(place);
             if (i == 0 || i == kSamples) p = BRep_Tool::Pnt(ends[i == 0 ? 0 : 1]);
-            points->SetValue(i + 1, p);
-            onWall->SetValue(i + 1, q);
+            points.push_back(p);
+            params.push_back(s);
+            onWall.uv.push_back(q);
             double pu = 0, pv = 0;
             ElSLib::Parameters(post_->Cylinder(), p, pu, pv);
-            onPost->SetValue(i + 1, gp_Pnt2d(pu, pv));
-            params->SetValue(i + 1, s);
+            onPost.uv.emplace_back(pu, pv);
         }
-        GeomAPI_Interpolate curve(points, params, false, 1e-9);
-        Geom2dAPI_Interpolate wallCurve(onWall, params, false, 1e-12);
-        Geom2dAPI_Interpolate postCurve(onPost, params, false, 1e-12);
-        curve.Perform();
-        wallCurve.Perform();
-        postCurve.Perform();
-        if (!curve.IsDone() || !wallCurve.IsDone() || !postCurve.IsDone()) return false;
         // Like the cap edge, the saddle runs from the side at its first vertex to the side at its last.
-        BRep_Builder b;
-        TopoDS_Edge saddle;
-        b.MakeEdge(saddle, curve.Curve(), kTolerance);
-        b.UpdateEdge(saddle, wallCurve.Curve(), w.face, kTolerance);
-        b.UpdateEdge(saddle, postCurve.Curve(), post_, TopLoc_Location(), kTolerance);
-        b.Add(saddle, ends[0].Oriented(TopAbs_FORWARD));
-        b.Add(saddle, ends[1].Oriented(TopAbs_REVERSED));
-        b.Range(saddle, cf, cl);
-        // The three curves were interpolated through the same points: the edge's tolerance is how far apart they
-        // stray between them.
-        double apart = 0;
-        const Handle(Geom_Surface) wallSurface = surface;
-        for (int i = 0; i <= 8 * kSamples; ++i) {
-            const double s = cf + (cl - cf) * i / (8 * kSamples);
-            const gp_Pnt p = curve.Curve()->Value(s);
-            const gp_Pnt2d q = wallCurve.Curve()->Value(s), r = postCurve.Curve()->Value(s);
-            apart = std::max({apart, p.Distance(wallSurface->Value(q.X(), q.Y()).Transformed(place)),
-                              p.Distance(post_->Value(r.X(), r.Y()))});
-        }
-        b.UpdateEdge(saddle, 1.5 * apart + kTolerance);
-        b.SameParameter(saddle, true);
-        b.SameRange(saddle, true);
+        const TopoDS_Edge saddle = InterpolatedEdge(points, params, {onWall, onPost}, ends[0], ends[1]);
         saddles_.Bind(capForward, saddle);
         return true;
     }

@@ -1,6 +1,7 @@
 // Welds: a fillet ring where a member end meets the other element, or a fillet along a given line.
 #include "workbench/geometry/SolidBuilders.h"
 
+#include "workbench/geometry/LineCylinder.h"
 #include "workbench/geometry/NearPiece.h"
 #include "workbench/geometry/Placement.h"
 
@@ -183,13 +184,11 @@ public:
     // none when it starts outside it, runs along it, or leaves it beyond `reach`.
     std::optional<double> Exit(const gp_Pnt& from, double radius, double reach) const {
         const gp_Vec a(q_, from);
-        const double aw = a.Dot(w_), uw = in_.Dot(w_);
-        const double alpha = 1 - uw * uw, beta = 2 * (a.Dot(in_) - aw * uw);
-        const double gamma = a.SquareMagnitude() - aw * aw - radius * radius;
-        if (alpha < 1e-6 || gamma >= 0) return std::nullopt;
-        const double t = (-beta + std::sqrt(beta * beta - 4 * alpha * gamma)) / (2 * alpha);
-        if (t > reach) return std::nullopt;
-        return t;
+        const double uw = in_.Dot(w_);
+        if (1 - uw * uw < 1e-6 || a.SquareMagnitude() - a.Dot(w_) * a.Dot(w_) >= radius * radius) return std::nullopt;
+        const auto crossings = LineMeetsCylinder(from, in_, gp_Ax1(q_, gp_Dir(w_)), radius);
+        if (!crossings || crossings->second > reach) return std::nullopt;
+        return crossings->second;
     }
 
 private:
@@ -272,12 +271,9 @@ std::optional<WeldPiece> FilletsUnderneath(const Joint& j, const gp_Lin& otherAx
     // The point of the other's outline at `phi` round it (0 beneath, facing the member) on the member's wall.
     const auto saddle = [&](double phi, bool front) -> std::optional<gp_Pnt> {
         const gp_Pnt x0 = q.Translated(z * (-radius * std::cos(phi)) + n * (radius * std::sin(phi)));
-        const gp_Vec u(centre, x0);
-        const gp_Vec up = u - d * u.Dot(d), wp = w - d * w.Dot(d);
-        const double A = wp.SquareMagnitude(), B = 2 * up.Dot(wp), C = up.SquareMagnitude() - rm * rm;
-        const double disc = B * B - 4 * A * C;
-        if (A < 1e-12 || disc < 0) return std::nullopt;
-        for (const double tau : {(-B + std::sqrt(disc)) / (2 * A), (-B - std::sqrt(disc)) / (2 * A)}) {
+        const auto crossings = LineMeetsCylinder(x0, w, gp_Ax1(centre, gp_Dir(d)), rm);
+        if (!crossings) return std::nullopt;
+        for (const double tau : {crossings->second, crossings->first}) {
             const gp_Pnt p = x0.Translated(w * tau);
             if ((gp_Vec(centre, p).Dot(side) > 0) == front) return p;
         }
@@ -359,8 +355,8 @@ std::optional<WeldPiece> FilletsUnderneath(const Joint& j, const gp_Lin& otherAx
         if (props.Mass() <= 0) return std::nullopt;
         builder.Add(fillets, solid.Current());
         for (int k = 0; k < 64; ++k) {  // the length runs along the root, where the fillet meets both
-            const auto a = corner(from + (to - from) * k / 64, front), b = corner(from + (to - from) * (k + 1) / 64, front);
-            if (a && b) length += a->at.Distance(b->at);
+            const auto a = saddle(from + (to - from) * k / 64, front), b = saddle(from + (to - from) * (k + 1) / 64, front);
+            if (a && b) length += a->Distance(*b);
         }
     }
     return WeldPiece{fillets, length};
@@ -385,18 +381,17 @@ BuiltElement WeldParts(int id, const BuiltElement& a, const BuiltElement& b, dou
         const double sink = std::abs(rm - ro) < 0.05 * rm ? 0.05 * ro : 0.0;
         if (ms.shape == SectionShape::CircularHollow)
             if (const auto axis = OtherAxisNearEnd(j)) {
-                if (rm <= ro)
-                    if (auto lofted = LoftedSaddle(j, *axis, ro - sink, leg, reach)) {
-                        out.shape = *lofted;
-                        out.weldLength = SaddleLength(j, reach);
-                        return out;
-                    }
-                if (rm > ro)
+                if (rm > ro) {
                     if (auto fillets = FilletsUnderneath(j, *axis, ro - sink, leg)) {
                         out.shape = fillets->shape;
                         out.weldLength = fillets->length;
                         return out;
                     }
+                } else if (auto lofted = LoftedSaddle(j, *axis, ro - sink, leg, reach)) {
+                    out.shape = *lofted;
+                    out.weldLength = SaddleLength(j, reach);
+                    return out;
+                }
             }
         const TopoDS_Shape collar = EndCollar(j, leg, reach);
         // Straight pieces of the other's outline: a weld may lie a hair into the parts it joins.
