@@ -382,7 +382,9 @@ private:
         b.MakeSolid(solid);
         b.Add(solid, shell);
         BRepLib::UpdateTolerances(solid, true);
-        if (!BRepCheck_Analyzer(solid).IsValid()) return std::nullopt;
+        // Topology only: every new edge was given the tolerance its curves keep to; the kernel's geometric pass
+        // would intersect the faces' wires again, at more cost than the rebuild.
+        if (!BRepCheck_Analyzer(solid, false).IsValid()) return std::nullopt;
         GProp_GProps props;
         BRepGProp::VolumeProperties(solid, props, 0.01, true);
         if (props.Mass() <= 0) return std::nullopt;

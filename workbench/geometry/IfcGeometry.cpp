@@ -1,11 +1,11 @@
 // Element bodies for IFC: parametric where a receiver can rebuild the exact shape, triangles of our solid elsewhere.
 #include "workbench/geometry/IfcGeometry.h"
 
+#include "workbench/geometry/Exporters.h"
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepGProp.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
-#include <IMeshTools_Parameters.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -196,14 +196,8 @@ std::optional<PlacedBody> IfcBodyWriter::ExtrudedPlate(const PlateRecord& r, con
 }
 
 PlacedBody IfcBodyWriter::Triangulated(const ElementSolid& s, Ref stair, const Vec3& origin) {
-    // The tolerances of the other mesh exports: about half a millimetre of chord error, round small tubes.
-    IMeshTools_Parameters p;
-    p.Deflection = 0.5 / millimetresPerUnit_;
-    p.Angle = 0.35;
-    p.ControlSurfaceDeflection = true;
-    p.DeflectionInterior = 10.0 / millimetresPerUnit_;
-    p.AngleInterior = 1.0;
-    BRepMesh_IncrementalMesh(s.shape, p);
+    // The mesh the other mesh exports and the view make.
+    MeshDistinctSolids({s.shape}, millimetresPerUnit_);
 
     std::vector<Vec3> points;
     std::vector<std::array<int, 3>> triangles;

@@ -1,5 +1,6 @@
 // STEP AP214 written straight into the stream, without the writer's statistics on standard output.
 #include "workbench/geometry/Exporters.h"
+#include "workbench/geometry/Parallel.h"
 #include "workbench/geometry/XcafModel.h"
 
 #include <Interface_Static.hxx>
@@ -11,10 +12,14 @@
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepData_StepWriter.hxx>
+#include <StepData_WriterLib.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace wb::geometry {
 
@@ -27,6 +32,31 @@ void QuietKernelMessages() {
         const Handle(Message_Messenger)& m = Message::DefaultMessenger();
         m->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     });
+}
+
+// The file's text as the kernel's writer lays it out, its entities put into text on every core: each writer
+// takes a run of them and only reads the model, and the runs are printed in order.
+void WriteStepText(const Handle(StepData_StepModel)& model, const Handle(StepData_Protocol)& protocol,
+                   std::ostream& out) {
+    StepData_StepWriter header(model);
+    header.SendModel(protocol, true);
+    out << "ISO-10303-21;\n";
+    if (!header.Print(out)) throw std::runtime_error("writing STEP failed");
+    out << "DATA;\n";
+
+    const StepData_WriterLib lib(protocol);
+    const int entities = model->NbEntities();
+    const int runs = std::clamp(entities / 2000, 1, 64);
+    std::vector<std::unique_ptr<StepData_StepWriter>> writers(runs);
+    ParallelFor(writers.size(), [&](std::size_t r) {
+        writers[r] = std::make_unique<StepData_StepWriter>(model);
+        const int first = 1 + static_cast<int>(r) * entities / runs, last = (static_cast<int>(r) + 1) * entities / runs;
+        for (int i = first; i <= last; ++i) writers[r]->SendEntity(i, lib);
+    });
+    for (auto& w : writers)
+        if (!w->Print(out)) throw std::runtime_error("writing STEP failed");
+    out << "ENDSEC;\nEND-ISO-10303-21;\n";
+    if (!out) throw std::runtime_error("writing STEP failed");
 }
 
 } // namespace
@@ -47,9 +77,7 @@ void WriteStep(const ModelSolids& model, std::ostream& out) {
     STEPControl_Writer& step = writer.ChangeWriter();
     const Handle(StepData_StepModel) stepModel = step.Model();
     const Handle(StepData_Protocol) protocol = Handle(StepData_Protocol)::DownCast(step.WS()->Protocol());
-    StepData_StepWriter sw(stepModel);
-    sw.SendModel(protocol);
-    if (!sw.Print(out)) throw std::runtime_error("writing STEP failed");
+    WriteStepText(stepModel, protocol, out);
 }
 
 } // namespace wb::geometry

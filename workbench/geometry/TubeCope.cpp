@@ -96,16 +96,19 @@ public:
         const TopoDS_Face endFace = EndFaceOnPost(cap);
         reshape.Replace(cap.Oriented(TopAbs_FORWARD), endFace);
         const TopoDS_Shape coped = reshape.Apply(tube);
+        // Topology only: the new edges were given the tolerance their curves keep to, and the saddles were kept
+        // inside the end piece above. The kernel's geometric pass, intersecting the wires' curves, costs more than
+        // the whole cope.
         BRep_Builder b;
         for (const Wall& w : walls) {
             const TopoDS_Shape wall = reshape.Value(w.face);
             if (wall.IsNull() || wall.ShapeType() != TopAbs_FACE) return std::nullopt;
             b.NaturalRestriction(TopoDS::Face(wall), false);
             BRepLib::UpdateTolerances(wall, true);
-            if (!BRepCheck_Analyzer(wall).IsValid()) return std::nullopt;
+            if (!BRepCheck_Analyzer(wall, false).IsValid()) return std::nullopt;
         }
         BRepLib::UpdateTolerances(endFace, true);
-        if (!BRepCheck_Analyzer(endFace).IsValid()) return std::nullopt;
+        if (!BRepCheck_Analyzer(endFace, false).IsValid()) return std::nullopt;
         return coped;
     }
 

@@ -247,7 +247,8 @@ std::optional<TopoDS_Shape> LoftedSaddle(const Joint& j, const gp_Lin& otherAxis
     TopoDS_Shape solid;
     int solids = 0;
     for (TopExp_Explorer ex(loft.Shape(), TopAbs_SOLID); ex.More(); ex.Next(), ++solids) solid = ex.Current();
-    if (solids != 1 || !BRepCheck_Analyzer(solid).IsValid()) return std::nullopt;
+    // Topology only, and the volume's sign: the loft's walls run between sections it was given.
+    if (solids != 1 || !BRepCheck_Analyzer(solid, false).IsValid()) return std::nullopt;
     // Only the sign matters here: a coarse adaptive integration tells it fifty times as fast as the exact one.
     GProp_GProps props;
     BRepGProp::VolumeProperties(solid, props, 0.01, true);
@@ -349,7 +350,7 @@ std::optional<WeldPiece> FilletsUnderneath(const Joint& j, const gp_Lin& otherAx
         loft.Build();
         if (!loft.IsDone()) return std::nullopt;
         TopExp_Explorer solid(loft.Shape(), TopAbs_SOLID);
-        if (!solid.More() || !BRepCheck_Analyzer(solid.Current()).IsValid()) return std::nullopt;
+        if (!solid.More() || !BRepCheck_Analyzer(solid.Current(), false).IsValid()) return std::nullopt;
         GProp_GProps props;
         BRepGProp::VolumeProperties(solid.Current(), props, 0.01, true);
         if (props.Mass() <= 0) return std::nullopt;

@@ -21,8 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,6 +51,45 @@ double MeshArea(const TopoDS_Shape& s) {
         }
     }
     return area;
+}
+
+// Edges of the export's mesh that only one triangle uses, points within a thousandth of a millimetre taken as one:
+// a crack where two faces' meshes do not meet.
+int OpenMeshEdges(const TopoDS_Shape& s) {
+    const double cell = 1e-3;
+    std::map<std::array<long long, 3>, std::vector<std::pair<gp_Pnt, int>>> grid;
+    int points = 0;
+    const auto id = [&](const gp_Pnt& p) {
+        const std::array<long long, 3> key{std::llround(p.X() / cell), std::llround(p.Y() / cell),
+                                           std::llround(p.Z() / cell)};
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    const auto it = grid.find({key[0] + dx, key[1] + dy, key[2] + dz});
+                    if (it == grid.end()) continue;
+                    for (const auto& [q, n] : it->second)
+                        if (q.Distance(p) < cell) return n;
+                }
+        grid[key].emplace_back(p, points);
+        return points++;
+    };
+    std::map<std::pair<int, int>, int> uses;
+    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
+        if (tri.IsNull()) continue;
+        for (int i = 1; i <= tri->NbTriangles(); ++i) {
+            int n[3];
+            tri->Triangle(i).Get(n[0], n[1], n[2]);
+            int v[3];
+            for (int k = 0; k < 3; ++k) v[k] = id(tri->Node(n[k]).Transformed(loc.Transformation()));
+            for (int k = 0; k < 3; ++k)
+                if (v[k] != v[(k + 1) % 3]) ++uses[std::minmax(v[k], v[(k + 1) % 3])];
+        }
+    }
+    int open = 0;
+    for (const auto& [edge, count] : uses) open += count == 1;
+    return open;
 }
 
 bool EverySolidClosed(const TopoDS_Shape& s) {
@@ -94,6 +138,7 @@ TEST_P(ReadBackTest, EveryElementComesBackWholeFromStepAndGlb) {
         const double exactArea = Area(s.shape);
         EXPECT_NEAR(node->second.area, exactArea * m2PerUnit2, 0.03 * exactArea * m2PerUnit2);
         EXPECT_NEAR(MeshArea(s.shape), exactArea, 0.03 * exactArea);
+        EXPECT_EQ(OpenMeshEdges(s.shape), 0);
     }
 }
 
