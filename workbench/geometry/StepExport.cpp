@@ -1,14 +1,14 @@
 // STEP AP214 written straight into the stream, without the writer's statistics on standard output.
 #include "workbench/geometry/Exporters.h"
 #include "workbench/geometry/Parallel.h"
-#include "workbench/geometry/XcafModel.h"
+#include "workbench/geometry/StepAssembly.h"
 
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
-#include <STEPCAFControl_Writer.hxx>
-#include <STEPControl_Controller.hxx>
+#include <STEPCAFControl_Controller.hxx>
+#include <STEPControl_Writer.hxx>
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepData_StepWriter.hxx>
@@ -63,18 +63,13 @@ void WriteStepText(const Handle(StepData_StepModel)& model, const Handle(StepDat
 
 void WriteStep(const ModelSolids& model, std::ostream& out) {
     QuietKernelMessages();
-    STEPControl_Controller::Init();
+    STEPCAFControl_Controller::Init();  // the assembly's actor, for the writer made below
     Interface_Static::SetCVal("write.step.schema", "AP214IS");
     Interface_Static::SetCVal("write.step.unit", model.records.units == UnitSystem::Imperial ? "INCH" : "MM");
     Interface_Static::SetCVal("xstep.cascade.unit", model.records.units == UnitSystem::Imperial ? "INCH" : "MM");
 
-    STEPCAFControl_Writer writer;
-    writer.SetNameMode(true);
-    writer.SetColorMode(true);
-    const XcafDocument doc(model);
-    if (!writer.Transfer(doc.Get(), STEPControl_AsIs)) throw std::runtime_error("the STEP transfer failed");
-
-    STEPControl_Writer& step = writer.ChangeWriter();
+    STEPControl_Writer step;
+    TransferAssembly(model, step);
     const Handle(StepData_StepModel) stepModel = step.Model();
     const Handle(StepData_Protocol) protocol = Handle(StepData_Protocol)::DownCast(step.WS()->Protocol());
     WriteStepText(stepModel, protocol, out);

@@ -1,4 +1,4 @@
-// An XCAF document of the solids: one named, coloured free shape per element (for STEP and glTF).
+// An XCAF document of the solids: one named, coloured free shape per element (for glTF).
 #pragma once
 
 #include "workbench/geometry/ModelSolids.h"
