@@ -19,6 +19,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <algorithm>
@@ -57,6 +58,9 @@ std::optional<FourSided> AsFourSided(const TopoDS_Face& face, const TopTools_Ind
     TopoDS_Wire wire;
     for (TopExp_Explorer w(forward, TopAbs_WIRE); w.More(); w.Next(), ++wires) wire = TopoDS::Wire(w.Current());
     if (wires != 1) return std::nullopt;
+    int edgesInWire = 0;
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) ++edgesInWire;
+    if (edgesInWire != 4) return std::nullopt;  // the explorer below follows connections, and would skip a stray
     FourSided out;
     out.face = face;
     int n = 0;

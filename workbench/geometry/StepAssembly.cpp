@@ -111,6 +111,9 @@ void TransferAssembly(const ModelSolids& model, STEPControl_Writer& writer) {
     actor->SetStdMode(false);
     actor->ClearMap();
     actor->RegisterAssembly(assembly);
+    // The styles tool builds the exchange graph of the session's model when it is made: made on the empty model, it
+    // costs nothing, and it needs no graph for what is done with it below.
+    STEPConstruct_Styles styles(writer.WS());
     const IFSelect_ReturnStatus status = writer.Transfer(assembly, STEPControl_AsIs, false);
     actor->SetStdMode(true);
     actor->ClearMap();
@@ -126,7 +129,7 @@ void TransferAssembly(const ModelSolids& model, STEPControl_Writer& writer) {
     }
 
     // Each part's colour, on its solids, in a presentation of its own.
-    STEPConstruct_Styles styles(writer.WS());
+    if (styles.FinderProcess() != fp) styles.Init(writer.WS());
     STEPConstruct_DataMapOfAsciiStringTransient predefined;
     STEPConstruct_DataMapOfPointTransient rgb;
     for (const auto& [tshape, s] : parts) {
