@@ -37,7 +37,7 @@
 #include <XSControl_WorkSession.hxx>
 #include <XSControl_Controller.hxx>
 
-#include <map>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -96,11 +96,14 @@ void TransferAssembly(const ModelSolids& model, STEPControl_Writer& writer) {
     BRep_Builder b;
     TopoDS_Compound assembly;
     b.MakeCompound(assembly);
-    std::map<const void*, const ElementSolid*> parts;  // each distinct solid, with the first element showing it
+    // Each distinct solid with the first element showing it, in the records' order, so the file comes out the same
+    // every time.
+    std::set<const void*> seen;
+    std::vector<const ElementSolid*> parts;
     for (const ElementSolid& s : model.solids) {
         if (s.shape.IsNull()) continue;
         b.Add(assembly, s.shape);
-        parts.try_emplace(s.shape.TShape().get(), &s);
+        if (seen.insert(s.shape.TShape().get()).second) parts.push_back(&s);
     }
 
     // The assembly's actor makes an assembly of the one compound registered as such, and a product of each shape
@@ -121,7 +124,7 @@ void TransferAssembly(const ModelSolids& model, STEPControl_Writer& writer) {
 
     const Handle(Transfer_FinderProcess) fp = writer.WS()->TransferWriter()->FinderProcess();
     Name(ProductOf(fp, assembly), "staircase");
-    for (const auto& [tshape, s] : parts) Name(ProductOf(fp, s->shape.Located(TopLoc_Location())), s->kind);
+    for (const ElementSolid* s : parts) Name(ProductOf(fp, s->shape.Located(TopLoc_Location())), s->kind);
     for (const ElementSolid& s : model.solids) {
         if (s.shape.IsNull()) continue;
         const Handle(StepBasic_ProductDefinitionRelationship) usage = UsageOf(fp, s.shape);
@@ -132,7 +135,7 @@ void TransferAssembly(const ModelSolids& model, STEPControl_Writer& writer) {
     if (styles.FinderProcess() != fp) styles.Init(writer.WS());
     STEPConstruct_DataMapOfAsciiStringTransient predefined;
     STEPConstruct_DataMapOfPointTransient rgb;
-    for (const auto& [tshape, s] : parts) {
+    for (const ElementSolid* s : parts) {
         const TopoDS_Shape part = s->shape.Located(TopLoc_Location());
         const Handle(StepRepr_RepresentationContext) context = styles.FindContext(part);
         if (context.IsNull()) continue;
