@@ -1,6 +1,7 @@
 // Splitting closed faces with the shape healing tools.
 #include "workbench/geometry/SplitClosed.h"
 
+#include <BRepLib.hxx>
 #include <BRep_Tool.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <TopExp_Explorer.hxx>
@@ -31,6 +32,9 @@ TopoDS_Shape SplitClosedFaces(const TopoDS_Shape& shape) {
     ShapeUpgrade_ShapeDivideClosed divide(shape);
     divide.SetNbSplitPoints(1);
     if (divide.Perform() && !divide.Result().IsNull()) out = divide.Result();
+    // The split leaves some edges' curves on the faces running over other parameter ranges than the edges' own
+    // curves; the mesher then leaves triangles out beside them (a tread sleeve's half wall beside its notch).
+    for (TopExp_Explorer e(out, TopAbs_EDGE); e.More(); e.Next()) BRepLib::SameRange(TopoDS::Edge(e.Current()));
     return out;
 }
 

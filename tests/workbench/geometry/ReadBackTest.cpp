@@ -138,9 +138,7 @@ TEST_P(ReadBackTest, EveryElementComesBackWholeFromStepAndGlb) {
         const double exactArea = Area(s.shape);
         EXPECT_NEAR(node->second.area, exactArea * m2PerUnit2, 0.03 * exactArea * m2PerUnit2);
         EXPECT_NEAR(MeshArea(s.shape), exactArea, 0.03 * exactArea);
-        // One known crack, the general mesher's: in the imperial staircase it leaves two triangles out of each tread
-        // sleeve's half wall, at the corner beside the notch, whatever its settings.
-        EXPECT_LE(OpenMeshEdges(s.shape), GetParam() == "imperial" && s.kind == "step" ? 4 : 0);
+        EXPECT_EQ(OpenMeshEdges(s.shape), 0);
     }
 }
 
