@@ -5,6 +5,7 @@
 #include "workbench/geometry/NearPiece.h"
 #include "workbench/geometry/Placement.h"
 
+#include <TopoDS.hxx>
 #include <TopoDS_Wire.hxx>
 #include <TopoDS_Face.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -27,6 +28,8 @@
 #include <GProp_GProps.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopExp_Explorer.hxx>
 
 #include <cmath>
@@ -238,22 +241,35 @@ std::optional<TopoDS_Shape> LoftedSaddle(const Joint& j, const gp_Lin& otherAxis
         if (!section.IsDone()) return std::nullopt;
         wires.push_back(section.Wire());
     }
-    BRepOffsetAPI_ThruSections loft(true, false, 1e-6);
+    // Lofted as a shell, closed round the member by the same section again; made a solid here and turned by its
+    // volume's sign, where the loft's own solid would classify a point against itself to orient it.
+    BRepOffsetAPI_ThruSections loft(false, false, 1e-6);
     loft.CheckCompatibility(false);  // every section starts at the same corner and runs the same way
     for (const TopoDS_Wire& w : wires) loft.AddWire(w);
-    loft.AddWire(wires.front());  // the same section again closes the loft round the member
+    loft.AddWire(wires.front());
     loft.Build();
     if (!loft.IsDone()) return std::nullopt;
-    TopoDS_Shape solid;
-    int solids = 0;
-    for (TopExp_Explorer ex(loft.Shape(), TopAbs_SOLID); ex.More(); ex.Next(), ++solids) solid = ex.Current();
-    // Topology only, and the volume's sign: the loft's walls run between sections it was given.
-    if (solids != 1 || !BRepCheck_Analyzer(solid, false).IsValid()) return std::nullopt;
+    TopExp_Explorer shells(loft.Shape(), TopAbs_SHELL);
+    if (!shells.More()) return std::nullopt;
+    TopoDS_Shell shell = TopoDS::Shell(shells.Current());
+    shells.Next();
+    if (shells.More() || !BRep_Tool::IsClosed(shell)) return std::nullopt;
+    const auto solidOf = [](const TopoDS_Shell& sh) {
+        BRep_Builder b;
+        TopoDS_Solid solid;
+        b.MakeSolid(solid);
+        b.Add(solid, sh);
+        return solid;
+    };
+    TopoDS_Solid solid = solidOf(shell);
+    // Topology only: the loft's walls run between sections it was given.
+    if (!BRepCheck_Analyzer(solid, false).IsValid()) return std::nullopt;
     // Only the sign matters here: a coarse adaptive integration tells it fifty times as fast as the exact one.
     GProp_GProps props;
     BRepGProp::VolumeProperties(solid, props, 0.01, true);
-    if (props.Mass() <= 0) return std::nullopt;
-    return solid;
+    if (props.Mass() < 0) solid = solidOf(TopoDS::Shell(shell.Reversed()));
+    if (props.Mass() == 0) return std::nullopt;
+    return TopoDS_Shape(solid);
 }
 
 // The fillets where a round member wider than the round other (a post under the handrail) meets it: along the two
