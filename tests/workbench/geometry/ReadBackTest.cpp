@@ -53,7 +53,7 @@ double MeshArea(const TopoDS_Shape& s) {
     return area;
 }
 
-// Edges of the export's mesh that only one triangle uses, points within a thousandth of a millimetre taken as one:
+// Edges of the export's mesh that only one triangle uses, points within a thousandth of a model unit taken as one:
 // a crack where two faces' meshes do not meet.
 int OpenMeshEdges(const TopoDS_Shape& s) {
     const double cell = 1e-3;
