@@ -328,11 +328,14 @@ int GridMeshFourSidedFaces(const TopoDS_Shape& shape, double deflection, double 
 
     // Grids that stray from their surface inside get more points, their class with them, a few times over; what
     // still strays, or folds, is left to the general mesher.
+    // Only grids on a class that grew are laid out again.
     std::vector<std::optional<Grid>> grids(quads.size());
+    std::vector<GridFit> checks(quads.size());
+    std::vector<char> stale(quads.size(), 1);
     const int rounds = 5;
     for (int round = 0; round < rounds; ++round) {
-        std::vector<GridFit> checks(quads.size());
         ParallelFor(quads.size(), [&](std::size_t i) {
+            if (!stale[i]) return;
             grids[i].reset();
             const int nu = countOf(quads[i], 0), nv = countOf(quads[i], 1);
             if (nu > kMostSegments || nv > kMostSegments) {
@@ -361,6 +364,10 @@ int GridMeshFourSidedFaces(const TopoDS_Shape& shape, double deflection, double 
             }
         }
         if (!grown) break;
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            stale[i] = 0;
+            for (const Side& side : quads[i].sides) stale[i] |= bumped[classes.Find(side.edge)];
+        }
     }
 
     std::vector<GridMesh> meshes(quads.size());
