@@ -108,19 +108,25 @@ void TransferAssembly(const ModelSolids& model, STEPControl_Writer& writer) {
 
     // The assembly's actor makes an assembly of the one compound registered as such, and a product of each shape
     // placed in it, shared by all its placements.
+    // The actor belongs to the STEP controller, which every session shares: it is set back however the transfer ends.
     const Handle(STEPCAFControl_ActorWrite) actor =
         Handle(STEPCAFControl_ActorWrite)::DownCast(writer.WS()->NormAdaptor()->ActorWrite());
     if (actor.IsNull()) throw std::runtime_error("the STEP transfer failed: no assembly writer");
+    struct AssemblyMode {
+        const Handle(STEPCAFControl_ActorWrite)& actor;
+        ~AssemblyMode() {
+            actor->SetStdMode(true);
+            actor->ClearMap();
+        }
+    } mode{actor};
     actor->SetStdMode(false);
     actor->ClearMap();
     actor->RegisterAssembly(assembly);
     // The styles tool builds the exchange graph of the session's model when it is made: made on the empty model, it
     // costs nothing, and it needs no graph for what is done with it below.
     STEPConstruct_Styles styles(writer.WS());
-    const IFSelect_ReturnStatus status = writer.Transfer(assembly, STEPControl_AsIs, false);
-    actor->SetStdMode(true);
-    actor->ClearMap();
-    if (status != IFSelect_RetDone) throw std::runtime_error("the STEP transfer failed");
+    if (writer.Transfer(assembly, STEPControl_AsIs, false) != IFSelect_RetDone)
+        throw std::runtime_error("the STEP transfer failed");
 
     const Handle(Transfer_FinderProcess) fp = writer.WS()->TransferWriter()->FinderProcess();
     Name(ProductOf(fp, assembly), "staircase");
