@@ -293,9 +293,11 @@ int GridMeshFourSidedFaces(const TopoDS_Shape& shape, double deflection, double 
         } catch (const Standard_Failure&) {
         }
         if (!found[i]) return;
+        bool besideMeshed = false;
         for (const Side& side : found[i]->sides)
             for (const TopoDS_Shape& neighbour : edgeFaces.FindFromKey(edges(side.edge)))
-                if (meshed(neighbour)) found[i].reset();
+                besideMeshed = besideMeshed || meshed(neighbour);
+        if (besideMeshed) found[i].reset();
     });
     std::vector<FourSided> quads;
     for (auto& f : found)
