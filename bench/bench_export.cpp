@@ -5,8 +5,9 @@
 
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/commands/Commands.h"
-#include "workbench/geometry/Exporters.h"
-#include "workbench/geometry/ModelSolids.h"
+#include "workbench/exchange/cad/CadWriters.h"
+#include "workbench/mesh/MeshSolids.h"
+#include "workbench/solids/ModelSolids.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

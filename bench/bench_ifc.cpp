@@ -2,9 +2,9 @@
 #include "BenchSupport.h"
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/commands/Commands.h"
-#include "workbench/geometry/Export.h"
-#include "workbench/geometry/IfcExport.h"
-#include "workbench/geometry/ModelSolids.h"
+#include "workbench/exchange/Export.h"
+#include "workbench/exchange/ifc/IfcExport.h"
+#include "workbench/solids/ModelSolids.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 #include "NodeReader.h"
 
 #include "workbench/catalogs/Catalogs.h"
-#include "workbench/geometry/IfcParameterNames.h"
-#include "workbench/geometry/ModelSolids.h"
+#include "workbench/exchange/ifc/IfcParameterNames.h"
+#include "workbench/solids/ModelSolids.h"
 
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>

@@ -4,7 +4,7 @@
 #include "workbench/document/Dump.h"
 #include "workbench/document/Sqlite.h"
 #include "workbench/document/StaircaseCheck.h"
-#include "workbench/geometry/ModelRecords.h"
+#include "workbench/records/ModelRecords.h"
 
 #include <charconv>
 #include <cstddef>

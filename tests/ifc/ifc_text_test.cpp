@@ -1,6 +1,6 @@
 // The IFC writer's text forms: strings that never break the file, reals that read back exactly, GlobalIds.
-#include "workbench/geometry/IfcGlobalId.h"
-#include "workbench/geometry/IfcStepText.h"
+#include "workbench/exchange/ifc/IfcGlobalId.h"
+#include "workbench/exchange/ifc/IfcStepText.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "workbench/studio/Studio.h"
 #include "workbench/document/Dump.h"
 #include "workbench/faults/FaultPlan.h"
-#include "workbench/geometry/ModelRecords.h"
+#include "workbench/records/ModelRecords.h"
 
 #include <AIS_ConnectedInteractive.hxx>
 #include <QAbstractButton>

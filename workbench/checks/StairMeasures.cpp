@@ -2,7 +2,7 @@
 #include "workbench/checks/StairMeasures.h"
 
 #include "workbench/checks/GuardOpening.h"
-#include "workbench/geometry/ModelRecords.h"
+#include "workbench/records/ModelRecords.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
-#include "workbench/geometry/ModelRecords.h"
-#include "workbench/geometry/StairFigures.h"
+#include "workbench/records/ModelRecords.h"
+#include "workbench/checks/StairFigures.h"
 
 #include <string>
 

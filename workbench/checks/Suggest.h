@@ -5,7 +5,7 @@
 #include "workbench/checks/Check.h"
 #include "workbench/checks/RuleSet.h"
 #include "workbench/checks/StairMeasures.h"
-#include "workbench/geometry/CatalogLookup.h"
+#include "workbench/records/CatalogLookup.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include "workbench/document/Document.h"
 
 #ifdef HELKO_HAVE_GEOMETRY
-#include "workbench/geometry/DocumentRecords.h"
-#include "workbench/geometry/Export.h"
+#include "workbench/records/DocumentRecords.h"
+#include "workbench/exchange/Export.h"
 #endif
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The drawing rendered to PNG through Qt's SVG renderer.
 #include "workbench/png/PngExport.h"
 
-#include "workbench/geometry/PngRenderer.h"
+#include "workbench/exchange/drawing/PngRenderer.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,8 +1,8 @@
 // Keeping the presentations in step with the document: per staircase fingerprints, per element redisplay.
 #include "workbench/scene/ModelScene.h"
 
-#include "workbench/geometry/ElementKinds.h"
-#include "workbench/geometry/Exporters.h"
+#include "workbench/records/ElementKinds.h"
+#include "workbench/mesh/MeshSolids.h"
 
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>

@@ -1,8 +1,8 @@
 // Building staircases' solids in worker threads: each staircase is independent of the others.
 #include "workbench/scene/SolidBatch.h"
 
-#include "workbench/geometry/Exporters.h"
-#include "workbench/geometry/ModelSolids.h"
+#include "workbench/mesh/MeshSolids.h"
+#include "workbench/solids/ModelSolids.h"
 
 #include <Standard_Failure.hxx>
 

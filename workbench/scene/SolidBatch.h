@@ -2,8 +2,8 @@
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
-#include "workbench/geometry/ModelRecords.h"
-#include "workbench/geometry/ModelSolids.h"
+#include "workbench/records/ModelRecords.h"
+#include "workbench/solids/ModelSolids.h"
 
 #include <TopoDS_Shape.hxx>
 

@@ -3,8 +3,8 @@
 #include "workbench/studio/MainWindow.h"
 
 #include "workbench/document/Document.h"
-#include "workbench/geometry/DocumentRecords.h"
-#include "workbench/geometry/ElementKinds.h"
+#include "workbench/records/DocumentRecords.h"
+#include "workbench/records/ElementKinds.h"
 #include "workbench/modelserver/Session.h"
 #include "workbench/studio/CommandLine.h"
 #include "workbench/studio/ModelTree.h"

@@ -2,7 +2,7 @@
 // and the menus and toolbar that start the commands. It wires the parts together; each part keeps its own job.
 #pragma once
 
-#include "workbench/geometry/ModelRecords.h"
+#include "workbench/records/ModelRecords.h"
 #include "workbench/scene/ModelScene.h"
 #include "workbench/studio/ModelView.h"
 #include "workbench/studio/StudioDocument.h"

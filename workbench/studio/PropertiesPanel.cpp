@@ -1,8 +1,8 @@
 // Property rows from the element records and the catalogues; masses and lengths as the bill of materials has them.
 #include "workbench/studio/PropertiesPanel.h"
 
-#include "workbench/geometry/ElementKinds.h"
-#include "workbench/geometry/Quantities.h"
+#include "workbench/records/ElementKinds.h"
+#include "workbench/solids/Quantities.h"
 
 #include <QHeaderView>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
-#include "workbench/geometry/ModelRecords.h"
+#include "workbench/records/ModelRecords.h"
 
 #include <QTableWidget>
 

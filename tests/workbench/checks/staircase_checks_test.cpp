@@ -7,7 +7,7 @@
 #include "workbench/checks/RuleSet.h"
 #include "workbench/checks/StairMeasures.h"
 #include "workbench/document/Document.h"
-#include "workbench/geometry/DocumentRecords.h"
+#include "workbench/records/DocumentRecords.h"
 
 #include <gtest/gtest.h>
 

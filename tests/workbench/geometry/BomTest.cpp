@@ -2,10 +2,10 @@
 #include "GeneratedStaircases.h"
 #include "GeometryFixture.h"
 
-#include "workbench/geometry/CatalogLookup.h"
-#include "workbench/geometry/ElementKinds.h"
-#include "workbench/geometry/Exporters.h"
-#include "workbench/geometry/Quantities.h"
+#include "workbench/records/CatalogLookup.h"
+#include "workbench/records/ElementKinds.h"
+#include "workbench/exchange/bom/BomWriter.h"
+#include "workbench/solids/Quantities.h"
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>

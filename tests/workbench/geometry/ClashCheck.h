@@ -1,7 +1,7 @@
 // Which solids of a model share volume: bounding envelopes first, then the boolean common of the candidates.
 #pragma once
 
-#include "workbench/geometry/ModelSolids.h"
+#include "workbench/solids/ModelSolids.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "tests/end-to-end/HelkoProcess.h"
 
 #include "workbench/document/Document.h"
-#include "workbench/geometry/DocumentRecords.h"
+#include "workbench/records/DocumentRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,13 @@
 #include "GlbReader.h"
 #include "tests/end-to-end/HelkoProcess.h"
 
-#include "workbench/geometry/Export.h"
-#include "workbench/geometry/Exporters.h"
-#include "workbench/geometry/ModelSolids.h"
-#include "workbench/geometry/PngRenderer.h"
-#include "workbench/geometry/StairFigures.h"
+#include "workbench/exchange/Export.h"
+#include "workbench/exchange/bom/BomWriter.h"
+#include "workbench/exchange/cad/CadWriters.h"
+#include "workbench/exchange/drawing/DrawingWriters.h"
+#include "workbench/solids/ModelSolids.h"
+#include "workbench/exchange/drawing/PngRenderer.h"
+#include "workbench/checks/StairFigures.h"
 #include "workbench/png/PngExport.h"
 
 #include <STEPControl_Reader.hxx>

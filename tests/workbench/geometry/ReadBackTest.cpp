@@ -5,8 +5,8 @@
 #include "GlbReader.h"
 #include "StepReadBack.h"
 
-#include "workbench/geometry/Exporters.h"
-#include "workbench/geometry/ModelSolids.h"
+#include "workbench/exchange/cad/CadWriters.h"
+#include "workbench/solids/ModelSolids.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

@@ -2,9 +2,9 @@
 #include "GeneratedStaircases.h"
 #include "GeometryFixture.h"
 
-#include "workbench/geometry/ModelSolids.h"
-#include "workbench/geometry/Quantities.h"
-#include "workbench/geometry/Sections.h"
+#include "workbench/solids/ModelSolids.h"
+#include "workbench/solids/Quantities.h"
+#include "workbench/solids/Sections.h"
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBndLib.hxx>

@@ -1,0 +1,324 @@
+// Measuring a staircase from its element records and the solids of its treads, as generated, not as typed.
+#include "workbench/checks/StairFigures.h"
+
+#include "workbench/records/CatalogLookup.h"
+#include "workbench/solids/SolidBuilders.h"
+
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <Bnd_Box.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GProp_GProps.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Face.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <optional>
+
+namespace wb::geometry {
+
+namespace {
+
+// Element kind codes the staircase gives its elements.
+constexpr int kTube = 1, kStep = -2, kHandrail = 2, kPost = -3, kLowerRail = -4, kMiddleRail = -5;
+// Stored parameter ids: level difference, number of steps.
+constexpr int kLevelDifference = 3, kStepNumber = 18;
+
+double Wrap(double a) {
+    a = std::fmod(a + std::numbers::pi, 2 * std::numbers::pi);
+    if (a < 0) a += 2 * std::numbers::pi;
+    return a - std::numbers::pi;
+}
+
+double PlanAngle(const Vec3& v) { return std::atan2(v.y(), v.x()); }
+
+double RadialDistance(const Vec3& p, const Vec3& axis) { return std::hypot(p.x() - axis.x(), p.y() - axis.y()); }
+
+gp_Pnt Polar(const Vec3& axis, double r, double phi, double z) {
+    return gp_Pnt(axis.x() + r * std::cos(phi), axis.y() + r * std::sin(phi), z);
+}
+
+// The column over a tread's walking area: its sector between rIn and rOut, from z0 up to z1.
+TopoDS_Shape WalkingColumn(const Vec3& axis, double rIn, double rOut, double a0, double a1, double z0, double z1) {
+    const double am = (a0 + a1) / 2;
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(
+              GC_MakeArcOfCircle(Polar(axis, rOut, a0, z0), Polar(axis, rOut, am, z0), Polar(axis, rOut, a1, z0)).Value())
+              .Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Polar(axis, rOut, a1, z0), Polar(axis, rIn, a1, z0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(
+              GC_MakeArcOfCircle(Polar(axis, rIn, a1, z0), Polar(axis, rIn, am, z0), Polar(axis, rIn, a0, z0)).Value())
+              .Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Polar(axis, rIn, a0, z0), Polar(axis, rOut, a0, z0)).Edge());
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(w.Wire(), true).Face();
+    return BRepPrimAPI_MakePrism(face, gp_Vec(0, 0, z1 - z0)).Shape();
+}
+
+// The vertical extent of the part of `solid` inside `column`; nothing when they share no volume.
+std::optional<std::pair<double, double>> ExtentWithin(const TopoDS_Shape& solid, const TopoDS_Shape& column,
+                                                      double minVolume) {
+    BRepAlgoAPI_Common common(solid, column);
+    if (!common.IsDone()) return std::nullopt;
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(common.Shape(), props);
+    if (props.Mass() < minVolume) return std::nullopt;
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(common.Shape(), box, false, false);
+    if (box.IsVoid()) return std::nullopt;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    return std::make_pair(z0, z1);
+}
+
+struct TreadSolid {
+    TopoDS_Shape shape;
+    double angle = 0, top = 0;
+    std::string name;
+    double turned = 0;  // plan angle turned from the first tread, unwrapped
+};
+
+} // namespace
+
+double StairFigures::StepAngleRad() const { return stepAngle * std::numbers::pi / 180; }
+
+double StairFigures::GoingAt(double radius, bool chord) const {
+    const double d = StepAngleRad();
+    return chord ? 2 * radius * std::sin(d / 2) : radius * d;
+}
+
+double ProfileDepth(const ModelRecords& records, const std::string& name) {
+    const auto it = records.profiles.find(name);
+    if (it == records.profiles.end()) throw StairMeasureError("profile '" + name + "' is not in the document");
+    return std::abs(it->second.boxMin.z()) + std::abs(it->second.boxMax.z());
+}
+
+std::vector<PlacedTread> PlacedTreads(const ModelRecords& records, int id) {
+    std::vector<PlacedTread> treads;
+    for (const auto& e : records.elements) {
+        if (e.macro != id) continue;
+        if (const auto* u = std::get_if<UserObjectRecord>(&e.data); u && u->kind == kStep)
+            treads.push_back({&e, u->insertion, PlanAngle(u->direction)});
+    }
+    std::stable_sort(treads.begin(), treads.end(),
+                     [](const PlacedTread& a, const PlacedTread& b) { return a.top.z() < b.top.z(); });
+    return treads;
+}
+
+StairFigures MeasureStairFigures(const ModelRecords& records, int id, const Catalogs& catalogs) {
+    StairFigures m;
+    m.id = id;
+    m.units = records.units;
+
+    const MacroRecord* macro = nullptr;
+    for (const auto& r : records.macros)
+        if (r.id == id) macro = &r;
+    if (!macro) throw StairMeasureError("no staircase " + std::to_string(id));
+
+    std::vector<const ElementRecord*> tubes, posts, handrails, lowerRails, middleRails;
+    for (const auto& e : records.elements) {
+        if (e.macro != id) continue;
+        if (const auto* b = std::get_if<MemberRecord>(&e.data)) {
+            if (b->kind == kTube) tubes.push_back(&e);
+            if (b->kind == kPost) posts.push_back(&e);
+        }
+        if (const auto* h = std::get_if<HelixRecord>(&e.data)) {
+            if (h->kind == kHandrail) handrails.push_back(&e);
+            if (h->kind == kLowerRail) lowerRails.push_back(&e);
+            if (h->kind == kMiddleRail) middleRails.push_back(&e);
+        }
+    }
+    const std::vector<PlacedTread> treads = PlacedTreads(records, id);
+    if (treads.size() < 2)
+        throw StairMeasureError("staircase " + std::to_string(id) + " has fewer than two treads to measure");
+
+    m.axis = treads.front().top;
+    m.treads = static_cast<int>(treads.size());
+    const auto number = [&](int param) {
+        const auto it = macro->numbers.find(param);
+        return it == macro->numbers.end() ? std::optional<double>() : std::optional<double>(it->second);
+    };
+    m.levelDifference = number(kLevelDifference).value_or(0);
+    m.risers = static_cast<int>(std::lround(number(kStepNumber).value_or(m.treads)));
+
+    // Rises and turns between consecutive treads; the lower level is the macro object's position.
+    double turnSum = 0;
+    {
+        const double bottomRise = treads.front().top.z() - macro->position.z();
+        m.rise = bottomRise;
+        m.riseWhere = "lower level to step 1";
+        for (std::size_t i = 1; i < treads.size(); ++i) {
+            const double r = treads[i].top.z() - treads[i - 1].top.z();
+            if (r > m.rise + 1e-9) {
+                m.rise = r;
+                m.riseWhere = "step " + std::to_string(i) + " to step " + std::to_string(i + 1);
+            }
+            turnSum += Wrap(treads[i].angle - treads[i - 1].angle);
+        }
+        if (!(std::abs(bottomRise - (treads[1].top.z() - treads[0].top.z())) < 1e-6 * std::max(1.0, m.rise)))
+            m.riseWhere += " (the first rise differs)";
+    }
+    const double meanTurn = turnSum / static_cast<double>(treads.size() - 1);
+    m.sense = meanTurn >= 0 ? 1 : -1;
+    m.stepAngle = std::abs(meanTurn) * 180 / std::numbers::pi;
+    if (!(m.stepAngle > 1e-6)) throw StairMeasureError("the treads of staircase " + std::to_string(id) + " do not turn");
+
+    const auto& first = std::get<UserObjectRecord>(treads.front().record->data);
+    StepGeometry tread;
+    try {
+        tread = LookupStep(catalogs, first.database, first.name, records.MillimetresPerUnit());
+    } catch (const RecordError& e) {
+        throw StairMeasureError(e.what());
+    }
+    m.treadDatabase = first.database;
+    m.treadName = first.name;
+    m.treadRadius = tread.radius;
+    m.treadAngle = tread.angle;
+    m.nosing = std::max(0.0, tread.shape.nosing);
+
+    // Narrow edge of the clear width: the tube or the steps' sleeves round it, whichever is wider.
+    m.innerRadius = std::max(0.0, tread.shape.sleeveRadius);
+    m.innerWhat = "step sleeve";
+    for (const auto* t : tubes) {
+        const auto& b = std::get<MemberRecord>(t->data);
+        const double r = ProfileDepth(records, b.profile) / 2;
+        m.tubeRadius = std::max(m.tubeRadius, r);
+        if (r > m.innerRadius) {
+            m.innerRadius = r;
+            m.innerWhat = "tube " + b.profile;
+        }
+    }
+
+    // Wide edge: the nearest inner face of the railing (posts and rails), else the treads' edge.
+    m.railing = !handrails.empty() || !posts.empty();
+    m.outerRadius = m.treadRadius;
+    m.outerWhat = "tread edge (no railing)";
+    if (m.railing) {
+        m.outerRadius = std::numeric_limits<double>::infinity();
+        for (const auto* p : posts) {
+            const auto& b = std::get<MemberRecord>(p->data);
+            const double face = RadialDistance(b.start, m.axis) - ProfileDepth(records, b.profile) / 2;
+            if (face < m.outerRadius) m.outerRadius = face, m.outerWhat = "post " + b.profile;
+        }
+        for (const auto* list : {&handrails, &middleRails, &lowerRails})
+            for (const auto* h : *list) {
+                const auto& r = std::get<HelixRecord>(h->data);
+                const double face = RadialDistance(r.start, r.center) - ProfileDepth(records, r.profile) / 2;
+                if (face < m.outerRadius - 1e-9)
+                    m.outerRadius = face,
+                    m.outerWhat = std::string(list == &handrails ? "handrail " : "rail ") + r.profile;
+            }
+    }
+    if (!(m.outerRadius > m.innerRadius))
+        throw StairMeasureError("staircase " + std::to_string(id) + " has no clear width between tube and railing");
+    return m;
+}
+
+WalkingLine DefaultWalkingLine() { return WalkingLine{true, 0, false}; }
+
+double DefaultRequiredHeadroom(UnitSystem units) { return units == UnitSystem::Imperial ? 80.0 : 2000.0; }
+
+double WalkingLineRadius(const StairFigures& s, const WalkingLine& line) {
+    if (line.middle) return (s.innerRadius + s.outerRadius) / 2;
+    return s.innerRadius + line.fromNarrowEdge;
+}
+
+WalkingLineFigures WalkingLineFiguresOf(const StairFigures& s, const WalkingLine& line) {
+    WalkingLineFigures f;
+    f.radius = WalkingLineRadius(s, line);
+    f.offset = f.radius - s.innerRadius;
+    f.going = s.GoingAt(f.radius, line.chord);
+    f.goingAtInnerSide = s.GoingAt(s.innerRadius, line.chord);
+    return f;
+}
+
+TreadClearance MeasureTreadClearance(const ModelRecords& records, const StairFigures& s, const Catalogs& catalogs) {
+    const std::vector<PlacedTread> treads = PlacedTreads(records, s.id);
+    if (treads.empty()) throw StairMeasureError("no treads");
+    std::map<int, BuiltElement> built;
+    const BuildContext ctx{records, catalogs, built};
+    const Vec3 axis = treads.front().top;
+    const double rIn = s.innerRadius, rOut = s.outerRadius, rise = s.rise;
+
+    std::vector<TreadSolid> solids;
+    try {
+        for (std::size_t i = 0; i < treads.size(); ++i) {
+            const auto& e = *treads[i].record;
+            const auto& r = std::get<UserObjectRecord>(e.data);
+            TopoDS_Shape shape = BuildStep(e, r, ctx, s.sense).shape;
+            if (shape.IsNull()) throw StairMeasureError("the solid of step " + std::to_string(i + 1) + " is empty");
+            const double turned = i == 0 ? 0 : solids.back().turned + Wrap(treads[i].angle - treads[i - 1].angle);
+            solids.push_back({shape, treads[i].angle, treads[i].top.z(), "step " + std::to_string(i + 1), turned});
+        }
+        // One turn and a tread more of the pattern above the top tread: the floor above stands where they would.
+        const double d = s.stepAngle * std::numbers::pi / 180;
+        const int more = d > 0 ? static_cast<int>(std::ceil(2 * std::numbers::pi / d)) + 1 : 0;
+        const TreadSolid last = solids.back();  // a copy: the list grows below
+        for (int k = 1; k <= more; ++k) {
+            gp_Trsf turn, lift;
+            turn.SetRotation(gp_Ax1(gp_Pnt(axis.x(), axis.y(), 0), gp::DZ()), s.sense * k * d);
+            lift.SetTranslation(gp_Vec(0, 0, k * rise));
+            TreadSolid next{BRepBuilderAPI_Transform(last.shape, lift * turn, true).Shape(), last.angle + s.sense * k * d,
+                            last.top + k * rise, "the next turn's step " + std::to_string(treads.size() + k),
+                            last.turned + s.sense * k * d};
+            solids.push_back(std::move(next));
+        }
+    } catch (const Standard_Failure& e) {
+        throw StairMeasureError(std::string("the tread solids could not be built: ") + e.DynamicType()->Name() + " " +
+                                e.GetMessageString());
+    } catch (const RecordError& e) {
+        throw StairMeasureError(std::string("the tread solids could not be built: ") + e.what());
+    }
+
+    const double a = s.treadAngle * std::numbers::pi / 180;
+    // Only treads turned less than a tread and its nosing away can reach over the walking area.
+    const double reach = a + 2 * std::atan2(s.nosing, std::max(rIn, 1e-9)) + 1e-6;
+    const double minVolume = 1e-6 * std::pow(rOut - rIn, 3);
+
+    TreadClearance out;
+    out.headroom = std::numeric_limits<double>::infinity();
+    try {
+        for (std::size_t i = 0; i < treads.size(); ++i) {
+            const TreadSolid& own = solids[i];
+            const double span = rise * (solids.size() + 2);
+            const TopoDS_Shape column =
+                WalkingColumn(axis, rIn, rOut, own.angle - a / 2, own.angle + a / 2, own.top - span, own.top + span);
+            const auto self = ExtentWithin(own.shape, column, minVolume);
+            if (!self) continue;
+            out.thickness = std::max(out.thickness, self->second - self->first);
+            for (std::size_t j = i + 1; j < solids.size(); ++j) {
+                const TreadSolid& above = solids[j];
+                // Headroom is what lies a turn up; the next tread's nosing over the back of this one is the riser.
+                if (std::abs(above.turned - own.turned) < 2 * std::numbers::pi - reach) continue;
+                if (std::abs(Wrap(above.angle - own.angle)) > std::min(reach, std::numbers::pi)) continue;
+                const auto extent = ExtentWithin(above.shape, column, minVolume);
+                if (!extent || extent->first <= self->second) continue;
+                TreadHeadroom h{static_cast<int>(i), own.angle, self->second, extent->first,
+                                "over " + own.name + ", under " + above.name, j < treads.size()};
+                const double clearance = extent->first - self->second;
+                if (clearance < out.headroom) {
+                    out.headroom = clearance;
+                    out.where = h.where;
+                }
+                out.perTread.push_back(std::move(h));
+                break;  // the lowest tread over this one decides; those further up are higher
+            }
+        }
+    } catch (const Standard_Failure& e) {
+        throw StairMeasureError(std::string("the headroom could not be measured: ") + e.DynamicType()->Name() + " " +
+                                e.GetMessageString());
+    }
+    if (!std::isfinite(out.headroom)) throw StairMeasureError("no tread lies above another, not even a turn up");
+    return out;
+}
+
+} // namespace wb::geometry

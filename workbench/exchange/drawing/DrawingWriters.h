@@ -1,0 +1,14 @@
+// Writers of the general-arrangement drawing: SVG, and PNG through the installed renderer.
+#pragma once
+
+#include "workbench/catalogs/Catalogs.h"
+#include "workbench/solids/ModelSolids.h"
+
+#include <ostream>
+
+namespace wb::geometry {
+
+void WriteSvg(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out);
+void WritePng(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out);
+
+} // namespace wb::geometry

@@ -1,0 +1,39 @@
+// The body of one element as IFC geometry: swept disks for round tubes, extrusions for profiles and plates,
+// triangulated face sets of the built solid for everything else.
+#pragma once
+
+#include "workbench/exchange/ifc/IfcWriter.h"
+#include "workbench/solids/ModelSolids.h"
+
+namespace wb::geometry::ifc {
+
+struct PlacedBody {
+    Ref placement;  // IfcLocalPlacement relative to the stair
+    Ref shape;      // IfcProductDefinitionShape
+};
+
+class IfcBodyWriter {
+public:
+    // `stairPlacement` is the stair's IfcLocalPlacement, whose origin lies at `stairOrigin` in model coordinates.
+    IfcBodyWriter(IfcWriter& writer, Ref bodyContext, double millimetresPerUnit);
+
+    PlacedBody Write(const ElementSolid& solid, const ElementRecord& record, Ref stairPlacement,
+                     const Vec3& stairOrigin);
+
+    // Largest distance between a helix and the chords of the polyline that stands for it, in document units.
+    double ChordTolerance() const { return chordTolerance_; }
+
+private:
+    std::optional<PlacedBody> StraightMember(const ElementSolid& s, const ElementRecord& r, Ref stair, const Vec3& origin);
+    std::optional<PlacedBody> HelixTube(const ElementSolid& s, const ElementRecord& r, Ref stair, const Vec3& origin);
+    std::optional<PlacedBody> ExtrudedPlate(const PlateRecord& r, const TopoDS_Shape& shape, Ref stair, const Vec3& origin);
+    PlacedBody Triangulated(const ElementSolid& s, Ref stair, const Vec3& origin);
+    PlacedBody Placed(Ref placement, std::string_view type, Ref item);
+
+    IfcWriter& w_;
+    Ref context_;
+    double millimetresPerUnit_;
+    double chordTolerance_;
+};
+
+} // namespace wb::geometry::ifc
