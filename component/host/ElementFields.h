@@ -25,11 +25,12 @@ struct Operation {
     bool isChange = false;  // applied to an existing element (its first field names it), not a new element
 };
 
-// Kind codes: the last argument of every creating operation.
+// Kind codes: the last argument of every creating operation, telling the staircase's elements apart.
 enum Kind : std::int32_t {
     kCentralTube = 1,
     kHandrail = 2,
     kBasePlate = 5,
+    kTubePlateWeld = 10,  // the weld between the central tube and the base plate
     kStep = -2,
     kPost = -3,
     kLowerRail = -4,
@@ -41,6 +42,48 @@ enum Kind : std::int32_t {
     kPostMiddleRailWeld = -10,
     kRailingBolts = -11,
 };
+
+// The part of the staircase an element belongs to.
+enum class Assembly { Stair, Railing };
+
+struct KindInfo {
+    Kind kind;
+    std::string_view op;     // the operation that creates it
+    std::string_view name;   // the word exports, the bill of materials and the drawing's layers use: "tube"
+    std::string_view title;  // for a person: "central tube"
+    Assembly assembly;
+};
+
+inline constexpr KindInfo kKinds[] = {
+    {kCentralTube, "CreateMember", "tube", "central tube", Assembly::Stair},
+    {kBasePlate, "CreatePlate", "baseplate", "base plate", Assembly::Stair},
+    {kTubePlateWeld, "CreateWeld", "weld", "tube-to-base-plate weld", Assembly::Stair},
+    {kStep, "CreateUserObject", "step", "step", Assembly::Stair},
+    {kHandrail, "CreateHelixMember", "handrail", "handrail", Assembly::Railing},
+    {kPost, "CreateMember", "post", "post", Assembly::Railing},
+    {kLowerRail, "CreateHelixMember", "lowerrail", "lower rail segment", Assembly::Railing},
+    {kMiddleRail, "CreateHelixMember", "middlerail", "middle rail segment", Assembly::Railing},
+    {kConnectionPlate, "CreatePlate", "connectionplate", "connection plate", Assembly::Railing},
+    {kPlatePostWeld, "CreateLineWeld", "weld", "plate-to-post weld", Assembly::Railing},
+    {kPostHandrailWeld, "CreateLineWeld", "weld", "post-to-handrail weld", Assembly::Railing},
+    {kPostLowerRailWeld, "CreateLineWeld", "weld", "post-to-lower-rail weld", Assembly::Railing},
+    {kPostMiddleRailWeld, "CreateLineWeld", "weld", "post-to-middle-rail weld", Assembly::Railing},
+    {kRailingBolts, "CreateBolts", "bolts", "railing bolts", Assembly::Railing},
+};
+
+// The kind of a code; null for a code the staircase does not give.
+constexpr const KindInfo* FindKind(std::int32_t code) {
+    for (const auto& k : kKinds)
+        if (k.kind == code) return &k;
+    return nullptr;
+}
+
+// The kind of an element made by `op` with `code`; null when the staircase makes no such element (a code on an
+// operation that never carries it).
+constexpr const KindInfo* FindKind(std::string_view op, std::int32_t code) {
+    const KindInfo* k = FindKind(code);
+    return k && k->op == op ? k : nullptr;
+}
 
 inline constexpr Field kCreateMember[] = {
     {"profile", Unit::Text}, {"start", Unit::Point}, {"orientation", Unit::Vector}, {"axis", Unit::Vector},
@@ -113,5 +156,6 @@ constexpr std::optional<std::size_t> FieldIndex(std::string_view op, std::string
 static_assert(FieldIndex("CreateHelixMember", "profile") == 5);
 static_assert(FieldIndex("CreateBolts", "kind") == 14);
 static_assert(FieldIndex("FitMember", "gap") == 18);
+static_assert(FindKind("CreateWeld", kTubePlateWeld)->assembly == Assembly::Stair);
 
 } // namespace host::records
