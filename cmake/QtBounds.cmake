@@ -1,4 +1,5 @@
-# Checks that the libraries below the dialogs link no Qt Gui or Widgets, directly or through another library.
+# Checks that the libraries below the dialogs link no Qt Gui or Widgets, directly or through another library, and
+# that no lower room of the workbench reaches up (LayerBounds.cmake).
 # Run as: cmake -DSOURCE_DIR=<source> -DWORK_DIR=<scratch> -DTARGETS="wb_document;..." [-DGEOMETRY=ON] -P QtBounds.cmake
 # It configures a scratch tree with --graphviz; CMake then writes one file per target holding everything that target
 # depends on, which is what is read here.
@@ -47,3 +48,7 @@ endforeach()
 if(failures)
   message(FATAL_ERROR "Qt reaches libraries that must build without it:\n${failures}")
 endif()
+
+# The same graph tells whether a lower room reaches up.
+set(GRAPH_DIR ${WORK_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/LayerBounds.cmake)
