@@ -1,12 +1,15 @@
 // helko: create, modify, update, delete, list, dump and export spiral staircases in SQLite documents.
 #include "workbench/app/CommandLine.h"
+#include "workbench/app/DisplayCheck.h"
 #include "workbench/app/TerminalPrompt.h"
 #ifdef HELKO_HAVE_CHECKS
-#include "workbench/checks/Check.h"
 #include "workbench/checks/CheckReport.h"
 #endif
 #include "workbench/commands/Commands.h"
 #include "workbench/commands/PointText.h"
+#ifdef HELKO_HAVE_GEOMETRY
+#include "workbench/exchange/Formats.h"
+#endif
 #include "workbench/interactive/InteractiveSide.h"
 #ifdef HELKO_HAVE_PNG
 #include "workbench/png/PngExport.h"
@@ -64,12 +67,9 @@ int main(int argc, char** argv) {
     using namespace wb;
     namespace cmd = wb::commands;
     EnsureRuntimeFolder();
-    // The component's dialogs run on Qt, which the commands library leaves to the program.
-    InstallInteractiveSide();
-#ifdef HELKO_HAVE_PNG
-    // The drawing's PNG is rasterised by Qt, which the geometry library leaves to the program.
-    png::InstallPngExport();
-#endif
+    // The component's dialogs run on Qt, which the commands library leaves to the program; the side makes the Qt
+    // application only for a command with a dialog.
+    const auto dialogs = MakeInteractiveSide();
     CLI::App cli{"helko - parametric spiral staircases for structural steel detailing"};
     cli.require_subcommand(1);
     cli.set_version_flag("--version", cmd::VersionText());
@@ -135,9 +135,25 @@ int main(int argc, char** argv) {
     std::filesystem::path exportDoc;
     auto* cmdExport = cli.add_subcommand("export", "Write solids, a bill of materials or drawings");
     cmdExport->add_option("DOC", exportDoc, "Document")->required()->check(CLI::ExistingFile);
-    cmdExport->add_option("--format", exportOpts.format, "step, glb, stl, csv, svg, png or ifc")->required();
+#if defined(HELKO_HAVE_PNG)
+    // The drawing's PNG is rasterised by Qt, which the exchange libraries leave to the program.
+    exportOpts.formats = &png::ProgramFormats();
+#elif defined(HELKO_HAVE_GEOMETRY)
+    exportOpts.formats = &StandardFormats();
+#endif
+    cmdExport->add_option("--format", exportOpts.format,
+                          exportOpts.formats ? exportOpts.formats->Names() : "none in this build")
+        ->required();
     cmdExport->add_option("--out", exportOpts.out, "Output file")->required();
     cmdExport->add_option("--object", exportOpts.staircase, "Only this staircase");
+
+    cmd::FabricateOptions fabricateOpts;
+    std::filesystem::path fabricateDoc;
+    auto* cmdFabricate = cli.add_subcommand("fabricate", "Write the shop package: marks, cut list, NC, DXF, STEP per part");
+    cmdFabricate->add_option("DOC", fabricateDoc, "Document")->required()->check(CLI::ExistingFile);
+    cmdFabricate->add_option("--out", fabricateOpts.out, "Folder of the package (made when missing)")->required();
+    cmdFabricate->add_option("--object", fabricateOpts.staircase, "Only this staircase");
+    cmdFabricate->add_flag("--renumber", fabricateOpts.renumber, "Forget the marks given before and number afresh");
 
     std::filesystem::path deleteDoc;
     std::int32_t deleteObject = 0;
@@ -152,11 +168,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"FrmHelko", "FrmRailing"}));
 
 #ifdef HELKO_HAVE_CHECKS
-    wb::checks::CheckOptions checkOpts;
+    cmd::CheckOptions checkOpts;
+    std::filesystem::path checkDoc;
     bool checkJson = false;
     auto* cmdCheck = cli.add_subcommand("check", "Check staircases against building codes (exit 1: a rule fails)");
-    cmdCheck->add_option("DOC", checkOpts.document, "Document")->required()->check(CLI::ExistingFile);
-    cmdCheck->add_option("--object", checkOpts.object, "Only this staircase");
+    cmdCheck->add_option("DOC", checkDoc, "Document")->required()->check(CLI::ExistingFile);
+    cmdCheck->add_option("--object", checkOpts.staircase, "Only this staircase");
     cmdCheck->add_option("--code", checkOpts.codes, "ibc, irc, din18065, bs5395-2-a .. -e, comfort (every code without it)");
     cmdCheck->add_flag("--json", checkJson, "The verdicts as JSON");
     cmdCheck->add_flag("--suggest", checkOpts.suggest, "Also list designs that satisfy the code (needs --object and --code)");
@@ -180,6 +197,14 @@ int main(int argc, char** argv) {
 
     auto feedback = app::TerminalFeedback(false);
     auto finish = [&](const cmd::Result& r) { return app::ExitCode(r.outcome); };
+    // Qt ends the process when it finds no display; a dialog for a person is refused in one line before that.
+    const bool person = (*cmdCreate && createArgs.gui) || (*cmdModify && modifyArgs.gui);
+    if (person) {
+        if (const auto why = app::WhyNoDisplay("--gui")) {
+            std::cerr << "helko: " << *why << '\n';
+            return 2;
+        }
+    }
     try {
         if (*cmdNew) return finish(cmd::New({newDoc, Units(newUnits)}, feedback));
         if (*cmdCreate) {
@@ -193,7 +218,7 @@ int main(int argc, char** argv) {
             o.ask = app::TerminalPointSource();
             o.welds = createArgs.Welds();
             o.dialog = createArgs.Driving();
-            return finish(cmd::Create(o, feedback));
+            return finish(cmd::Create(o, *dialogs, feedback));
         }
         if (*cmdModify) {
             cmd::ModifyOptions o;
@@ -201,14 +226,15 @@ int main(int argc, char** argv) {
             o.staircase = select;
             o.welds = modifyArgs.Welds();
             o.dialog = modifyArgs.Driving();
-            return finish(cmd::Modify(o, feedback));
+            return finish(cmd::Modify(o, *dialogs, feedback));
         }
         if (*cmdUpdate) {
             if (!updateAll && !updateObject) {
                 std::cerr << "helko update: give --object ID or --all\n";
                 return 2;
             }
-            const auto r = cmd::Update({{updateDoc, {}}, updateObject, updateMode}, app::TerminalFeedback(updateAll));
+            const auto r =
+                cmd::Update({{updateDoc, {}}, updateObject, updateMode}, *dialogs, app::TerminalFeedback(updateAll));
             if (updateAll && isatty(STDERR_FILENO) && r.outcome != cmd::Outcome::Refused && !r.updated.empty())
                 std::cerr << "updated " << r.updated.size() << " of " << r.updated.size() + r.failed.size()
                           << " staircases\n";
@@ -228,14 +254,28 @@ int main(int argc, char** argv) {
             exportOpts.document.file = exportDoc;
             return finish(cmd::Export(exportOpts, app::TerminalFeedback(true)));
         }
+        if (*cmdFabricate) {
+            fabricateOpts.document.file = fabricateDoc;
+            return finish(cmd::Fabricate(fabricateOpts, app::TerminalFeedback(true)));
+        }
 #ifdef HELKO_HAVE_STUDIO
-        if (*cmdGui) return wb::studio::RunStudio(guiOpts, std::cerr);
+        if (*cmdGui) {
+            // Without a display the window says so itself; a display that does not answer would end in Qt.
+            const char* x = std::getenv("DISPLAY");
+            if (x && *x && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("WAYLAND_DISPLAY"))
+                if (const auto why = app::WhyNoDisplay("the window")) {
+                    std::cerr << "helko: " << *why << '\n';
+                    return 2;
+                }
+            return wb::studio::RunStudio(guiOpts, std::cerr);
+        }
 #endif
         if (*cmdDelete) return finish(cmd::Delete({{deleteDoc, {}}, deleteObject}, feedback));
 #ifdef HELKO_HAVE_CHECKS
         if (*cmdCheck) {
-            const auto r = wb::checks::RunCheck(checkOpts);
-            for (const auto& e : r.errors) std::cerr << "helko: " << e << '\n';
+            checkOpts.document.file = checkDoc;
+            const auto checked = cmd::Check(checkOpts, feedback);
+            const auto& r = checked.verdicts;
             if (checkJson) {
                 auto out = wb::checks::ToJson(r);
                 if (checkOpts.suggest) out["suggestions"] = wb::checks::SuggestionsJson(r)["suggestions"];
@@ -245,11 +285,11 @@ int main(int argc, char** argv) {
                 if (checkOpts.suggest && r.status != wb::checks::CheckStatus::CannotRun)
                     std::cout << wb::checks::FormatSuggestions(r);
             }
-            return r.status == wb::checks::CheckStatus::Pass ? 0 : r.status == wb::checks::CheckStatus::Fail ? 1 : 2;
+            return finish(checked);
         }
 #endif
         if (*cmdControls) {
-            const auto r = cmd::Controls({Units(controlsUnits), controlsForm}, feedback);
+            const auto r = cmd::Controls({Units(controlsUnits), controlsForm}, *dialogs, feedback);
             for (const auto& c : r.controls) std::cout << app::ControlLine(c) << '\n';
             return finish(r);
         }

@@ -1,27 +1,28 @@
 // Parsing "X,Y,Z" points.
 #include "workbench/commands/PointText.h"
 #include "workbench/common/EchoText.h"
+#include "workbench/common/NumberText.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace wb {
 
+// Each coordinate is read as --set reads a number: decimal only (no hex, no "inf"), blanks around it allowed.
+// The commas are the separators, so "1,2,3," has a fourth, empty coordinate and is refused.
 host::Point ParsePoint(const std::string& text) {
     host::Point p{};
-    std::stringstream in(text);
-    std::string part;
+    std::string_view rest(text);
     int i = 0;
-    while (std::getline(in, part, ',')) {
+    for (;;) {
+        const auto comma = rest.find(',');
+        const std::string_view part = rest.substr(0, comma);
         if (i == 3) throw std::invalid_argument(Echo(text) + " is not a point X,Y,Z");
-        char* end = nullptr;
-        p[i] = std::strtod(part.c_str(), &end);
-        while (end && (*end == ' ' || *end == '\t')) ++end;
-        if (part.empty() || end == part.c_str() || *end != '\0' || !std::isfinite(p[i]))
-            throw std::invalid_argument(Echo(text) + " is not a point X,Y,Z");
-        ++i;
+        const auto value = ParseUserNumber(part);
+        if (!value) throw std::invalid_argument(Echo(text) + " is not a point X,Y,Z (decimal numbers)");
+        p[i++] = *value;
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
     }
     if (i != 3) throw std::invalid_argument(Echo(text) + " is not a point X,Y,Z");
     return p;

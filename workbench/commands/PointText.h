@@ -7,7 +7,7 @@
 
 namespace wb {
 
-// "X,Y,Z" with finite numbers; throws std::invalid_argument naming the text otherwise.
+// "X,Y,Z" with finite decimal numbers, as --set takes them; throws std::invalid_argument naming the text otherwise.
 host::Point ParsePoint(const std::string& text);
 
 } // namespace wb

@@ -7,9 +7,14 @@
 #include "workbench/document/Sqlite.h"
 #include "workbench/document/VariantJson.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <random>
 #include <system_error>
 
 namespace wb {
@@ -26,6 +31,26 @@ void RemoveDatabaseFiles(const fs::path& file) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(fs::path(file.string() + suffix), ec);
 }
 
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// A name beside the new document that no other program uses, for the document while it is being made.
+fs::path ScratchName(const fs::path& file) {
+    std::random_device random;
+    std::string base = file.filename().string();
+    if (base.size() > 120) base.resize(120);
+    return FolderOf(file) / ("." + base + "." + std::to_string(random()) + std::to_string(random()) + ".new");
+}
+
+// Moves `from` to `to` unless `to` exists; answers 0 or the reason. A file system without an exclusive rename
+// gets a hard link, which fails just the same on a name that is taken.
+int PlaceExclusively(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
 std::string VectorText(const host::Vector& v) { return nlohmann::json(v).dump(); }
 
 } // namespace
@@ -37,6 +62,19 @@ Document::~Document() {
     try {
         WriteCommandLog(true);  // a command still running when the document closes stays in the log, open
     } catch (...) {
+    }
+    if (madeHere_ && !path_.empty()) {
+        // A document this program made for a command that made nothing in it goes again, as if never asked for.
+        bool empty = false;
+        try {
+            auto st = db_->Prepare("SELECT NOT EXISTS(SELECT 1 FROM objects)");
+            empty = st.Step() && st.Int(0) != 0;
+        } catch (...) {
+        }
+        if (!empty) return;
+        db_.reset();
+        if (lock_ && lock_->OnFile(path_)) RemoveDatabaseFiles(path_);
+        return;
     }
     if (!readerTidy_ || path_.empty()) return;
     db_.reset();
@@ -67,25 +105,61 @@ std::shared_ptr<Document> Document::Initialise(std::unique_ptr<sql::Connection> 
     return doc;
 }
 
+// A new document is made whole under a name of its own and moved to its name only if that is still free, so
+// programs making the same document at once never meet in one file: one wins, the others are told it exists,
+// and a failure removes only what this program made.
 std::shared_ptr<Document> Document::Create(const fs::path& file, UnitSystem units,
                                            std::shared_ptr<const Catalogs> catalogs) {
+    const std::string name = file.string();
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(file, ec)))
-        throw DocumentError(file.string() + ": already exists; a new document never overwrites a file");
-    auto db = std::make_unique<sql::Connection>(file.string(), sql::Connection::Mode::Create);
+    if (fs::exists(fs::symlink_status(file, ec))) throw DocumentExists(AlreadyExistsText(name));
+    const fs::path folder = FolderOf(file);
+    if (!fs::is_directory(folder, ec)) throw DocumentError(name + ": cannot be made, its folder does not exist");
+    if (::access(folder.c_str(), W_OK) != 0)
+        throw DocumentError(name + ": cannot be made, its folder is read-only");
+    const fs::path scratch = ScratchName(file);
     try {
-        auto lock = std::make_unique<DocumentLock>(file, DocumentLock::Kind::Exclusive, DocumentLock::kPatience);
-        // One program works on a document at a time; holding the lock also spares a lock per statement.
-        db->Execute("PRAGMA locking_mode = EXCLUSIVE");
-        db->Execute("PRAGMA journal_mode = WAL");
-        db->Execute("PRAGMA synchronous = FULL");
-        auto doc = Initialise(std::move(db), file, units, std::move(catalogs));
-        doc->lock_ = std::move(lock);
-        return doc;
+        {
+            auto db = std::make_unique<sql::Connection>(scratch.string(), sql::Connection::Mode::Create);
+            db->Execute("PRAGMA locking_mode = EXCLUSIVE");
+            db->Execute("PRAGMA journal_mode = WAL");
+            db->Execute("PRAGMA synchronous = FULL");
+            auto doc = Initialise(std::move(db), scratch, units, std::move(catalogs));
+            doc->Db().Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        }  // the last connection closing writes the log into the file and removes it
+        fs::remove(scratch.string() + "-wal", ec);
+        fs::remove(scratch.string() + "-shm", ec);
+        if (const int error = PlaceExclusively(scratch, file); error != 0) {
+            if (error == EEXIST) throw DocumentExists(AlreadyExistsText(name));
+            throw DocumentError(name + ": cannot be made (" + std::strerror(error) + ")");
+        }
+    } catch (const DiskFull&) {
+        RemoveDatabaseFiles(scratch);
+        throw DiskFull(name + ": the disk is full; the document was not made");
     } catch (...) {
-        db.reset();
-        RemoveDatabaseFiles(file);  // a half-made document is worse than none
+        RemoveDatabaseFiles(scratch);  // only what this program made
         throw;
+    }
+    return Open(file);
+}
+
+std::shared_ptr<Document> Document::OpenOrCreate(const fs::path& file, UnitSystem units) {
+    for (int attempt = 0;; ++attempt) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(file, ec))) {
+            try {
+                auto doc = Create(file, units);
+                doc->madeHere_ = true;
+                return doc;
+            } catch (const DocumentExists&) {
+                // Another program made it first: this one works in that document.
+            }
+        }
+        try {
+            return Open(file);
+        } catch (const DocumentMissing&) {
+            if (attempt >= 8) throw;  // its maker took it back while this one waited: make it again
+        }
     }
 }
 
@@ -121,7 +195,7 @@ std::shared_ptr<Document> Document::Open(const fs::path& file, Access access) {
     const std::string name = file.string();
     std::error_code ec;
     const auto status = fs::status(file, ec);
-    if (!fs::exists(status)) throw DocumentError(name + ": no such document");
+    if (!fs::exists(status)) throw DocumentMissing(name + ": no such document");
     if (!fs::is_regular_file(status)) throw DocumentError(name + ": not a document file");
     if (access == Access::Read) return OpenForReading(file);
     RefuseReadOnly(file);
@@ -156,8 +230,10 @@ std::shared_ptr<Document> Document::Open(const fs::path& file, Access access) {
         if (!keeper) db->Execute("PRAGMA locking_mode = EXCLUSIVE");
         db->Execute("PRAGMA journal_mode = WAL");
         db->Execute("PRAGMA synchronous = FULL");
+    } catch (const DiskFull&) {
+        throw;
     } catch (const DocumentError& e) {
-        const std::string why = e.what();
+        const std::string why = sql::ReasonOf(e);
         if (why.find("locked") != std::string::npos || why.find("busy") != std::string::npos)
             throw DocumentError(name + ": in use by another program; close it there and try again");
         throw DocumentError(name + ": damaged helko document (" + why + ")");

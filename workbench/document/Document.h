@@ -36,6 +36,9 @@ public:
     static std::shared_ptr<Document> Create(const std::filesystem::path& file, UnitSystem units,
                                             std::shared_ptr<const Catalogs> catalogs);
     static std::shared_ptr<Document> Create(const std::filesystem::path& file, UnitSystem units);
+    // The document `file`, made with the shipped catalogs when missing. Several programs may do this at once: one
+    // makes it, the others open it. A document made here that holds no object when it closes goes again.
+    static std::shared_ptr<Document> OpenOrCreate(const std::filesystem::path& file, UnitSystem units);
     // An existing document; a foreign, damaged or newer file throws DocumentError and is left as it was.
     // Readers share a document with other readers and work on read-only files; a writer waits until it has the
     // document to itself. Either gives up with the "in use" line after DocumentLock::kPatience. A keeper is a writer
@@ -200,6 +203,7 @@ private:
     };
     std::optional<ReaderTidy> readerTidy_;
     bool openCommandsInFile_ = true;  // until the file has been asked
+    bool madeHere_ = false;            // by OpenOrCreate: removed again if still empty when it closes
 };
 
 } // namespace wb

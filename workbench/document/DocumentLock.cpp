@@ -45,8 +45,17 @@ constexpr off_t kKeeperByte = off_t{1} << 50;
 // bytes SQLite locks, which keeps other keepers out. That lock belongs to this open file (not to the process), so
 // SQLite opening and closing its own descriptors never drops it.
 DocumentLock::DocumentLock(const std::filesystem::path& file, Kind kind, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    // The file waited for may have been removed or replaced meanwhile (a new document that its maker took back):
+    // the lock is on what the name names once the turn has come.
+    while (!Take(file, kind, deadline)) {
+    }
+}
+
+bool DocumentLock::Take(const std::filesystem::path& file, Kind kind, std::chrono::steady_clock::time_point deadline) {
     fd_ = ::open(file.c_str(), (kind == Kind::Keeper ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd_ < 0) throw DocumentError(file.string() + ": " + std::strerror(errno));
+    if (fd_ < 0 && errno == ENOENT) throw DocumentMissing(file.string() + ": no such document");
+    if (fd_ < 0) throw DocumentError(file.string() + ": cannot be opened (" + std::strerror(errno) + ")");
     struct stat st {};
     if (::fstat(fd_, &st) == 0) file_ = {static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino)};
     {
@@ -60,7 +69,6 @@ DocumentLock::DocumentLock(const std::filesystem::path& file, Kind kind, std::ch
         }
     }
     const int operation = (kind == Kind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    const auto deadline = std::chrono::steady_clock::now() + patience;
     auto pause = std::chrono::milliseconds(5);
     while (::flock(fd_, operation) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
@@ -70,6 +78,13 @@ DocumentLock::DocumentLock(const std::filesystem::path& file, Kind kind, std::ch
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(100));
+    }
+    struct stat now {};
+    if (::stat(file.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+        ::close(fd_);
+        fd_ = -1;
+        if (std::chrono::steady_clock::now() >= deadline) InUse(file);
+        return false;  // the name names another file now, or none: open again
     }
     if (kind == Kind::Keeper) {
         struct flock keeper {};
@@ -91,6 +106,7 @@ DocumentLock::DocumentLock(const std::filesystem::path& file, Kind kind, std::ch
     auto& entry = locks.held[file_];
     ++entry.first;
     entry.second = kind == Kind::Exclusive;
+    return true;
 }
 
 DocumentLock::~DocumentLock() {
@@ -99,6 +115,12 @@ DocumentLock::~DocumentLock() {
     auto& locks = Held();
     std::lock_guard guard(locks.mutex);
     if (const auto it = locks.held.find(file_); it != locks.held.end() && --it->second.first <= 0) locks.held.erase(it);
+}
+
+bool DocumentLock::OnFile(const std::filesystem::path& file) const {
+    struct stat now {};
+    return fd_ >= 0 && ::stat(file.c_str(), &now) == 0 &&
+           std::pair{static_cast<unsigned long>(now.st_dev), static_cast<unsigned long>(now.st_ino)} == file_;
 }
 
 bool DocumentLock::Alone() {

@@ -49,6 +49,14 @@ CREATE TABLE selection(pos INTEGER PRIMARY KEY, object INTEGER NOT NULL, kind_na
 CREATE TABLE commands(id INTEGER PRIMARY KEY AUTOINCREMENT, begun TEXT NOT NULL, ended TEXT, ended_by TEXT);
 )SQL";
 
+// Fabrication marks: a mark per fingerprint of a part, an assembly or a staircase, and the marks each element
+// was given when the shop package was last made. Older documents get them when marks are first written.
+constexpr const char* kMarkTables = R"SQL(
+CREATE TABLE IF NOT EXISTS part_marks(fingerprint TEXT PRIMARY KEY, mark TEXT NOT NULL UNIQUE);
+CREATE TABLE IF NOT EXISTS element_marks(element INTEGER PRIMARY KEY REFERENCES objects(id) ON DELETE CASCADE,
+                                         parts TEXT NOT NULL, assembly TEXT NOT NULL);
+)SQL";
+
 std::int64_t Pragma(sql::Connection& db, const char* name) {
     auto st = db.Prepare(std::string("PRAGMA ") + name);
     return st.Step() ? st.Int(0) : 0;
@@ -58,8 +66,16 @@ std::int64_t Pragma(sql::Connection& db, const char* name) {
 
 void Create(sql::Connection& db) {
     db.Execute(kTables);
+    db.Execute(kMarkTables);
     db.Execute("PRAGMA application_id = " + std::to_string(kApplicationId));
     db.Execute("PRAGMA user_version = " + std::to_string(kVersion));
+}
+
+void AddMarkTables(sql::Connection& db) { db.Execute(kMarkTables); }
+
+bool HasMarkTables(sql::Connection& db) {
+    auto st = db.Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'part_marks'");
+    return st.Step() && st.Int(0) > 0;
 }
 
 void Check(sql::Connection& db, const std::filesystem::path& file) {
@@ -68,8 +84,10 @@ void Check(sql::Connection& db, const std::filesystem::path& file) {
     try {
         appId = Pragma(db, "application_id");
         version = Pragma(db, "user_version");
+    } catch (const DiskFull&) {
+        throw;
     } catch (const DocumentError& e) {
-        const std::string why = e.what();
+        const std::string why = sql::ReasonOf(e);
         if (why.find("database is locked") != std::string::npos)
             throw DocumentError(name + ": in use by another program; close it there and try again");
         if (why.find("not a database") != std::string::npos)
@@ -86,12 +104,23 @@ void Check(sql::Connection& db, const std::filesystem::path& file) {
         auto st = db.Prepare("PRAGMA quick_check");
         verdict = st.Step() ? st.Text(0) : "no answer";
     } catch (const DocumentError& e) {
-        verdict = e.what();
+        verdict = sql::ReasonOf(e);
     }
     if (verdict != "ok") {
-        const auto cut = verdict.find('\n');
-        throw DocumentError(name + ": damaged helko document (" + verdict.substr(0, cut) + ")");
+        // The check's first line may only say which database it looked at ("*** in database main ***").
+        std::string first = verdict;
+        if (first.rfind("*** ", 0) == 0 && first.find('\n') != std::string::npos) first = first.substr(first.find('\n') + 1);
+        throw DocumentError(name + ": damaged helko document (" + first.substr(0, first.find('\n')) + ")");
     }
+    // Every table the program reads must be there: a file without one is damaged, not a library's puzzle.
+    std::string missing;
+    for (const char* table : {"meta", "variables", "objects", "macros", "elements", "params", "stored_sections",
+                              "stored_fields", "profiles", "families", "selection", "commands"}) {
+        auto st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+        st.Bind(1, table);
+        if (!st.Step()) missing += (missing.empty() ? "" : ", ") + std::string(table);
+    }
+    if (!missing.empty()) throw DocumentError(name + ": damaged helko document (no table " + missing + ")");
 }
 
 } // namespace wb::schema

@@ -6,13 +6,51 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
+#include <filesystem>
 
 namespace wb::sql {
 
 namespace {
 
+// The file a connection works on, as the person named it where that is plain (relative to the working folder).
+std::string FileOf(sqlite3* db) {
+    const char* full = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!full || !*full) return "the document";
+    std::error_code ec;
+    const std::string here = std::filesystem::current_path(ec).string() + "/";
+    const std::string name = full;
+    return !ec && name.rfind(here, 0) == 0 ? name.substr(here.size()) : name;
+}
+
+// The library's failure in the program's words, naming the file: a full disk, a file that may not be written,
+// a damaged file, memory that ran out.
+[[noreturn]] void Raise(sqlite3* db, int rc, const std::string& file) {
+    const int primary = rc & 0xff;
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    const std::string library = db ? sqlite3_errmsg(db) : "out of memory";
+    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT)))
+        throw DiskFull(file + ": the disk is full; nothing was written and the document is as it was");
+    if (primary == SQLITE_READONLY)
+        throw Failure(file, "read-only document; it can be listed, dumped and exported, not changed");
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        throw Failure(file, "damaged helko document (" + library + ")");
+    if (primary == SQLITE_NOMEM) throw Failure(file, "not enough memory to read it");
+    if (primary == SQLITE_IOERR) throw Failure(file, "cannot be read or written (" + library + ")");
+    if (primary == SQLITE_CANTOPEN) throw Failure(file, "cannot be opened (" + library + ")");
+    throw Failure(file, library);
+}
+
+[[noreturn]] void Raise(sqlite3* db, int rc) { Raise(db, rc, FileOf(db)); }
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
-    throw DocumentError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    if (!db) throw Failure("the document", "not enough memory to read it");
+    const int rc = sqlite3_extended_errcode(db);
+    // A statement the document's tables cannot answer: a table or column is missing, the file is not as made.
+    if ((rc & 0xff) == SQLITE_ERROR)
+        throw Failure(FileOf(db), "damaged helko document (" + std::string(sqlite3_errmsg(db)) + ")");
+    (void)what;
+    Raise(db, rc);
 }
 
 constexpr std::size_t kMaxCachedStatements = 256;
@@ -57,11 +95,15 @@ Connection::Connection(const std::string& file, Mode mode) {
         name = UnchangingUri(file);
         break;
     }
-    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
+    if (const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
+        sqlite3* failed = db_;
         db_ = nullptr;
-        throw DocumentError(file + ": " + message);
+        try {
+            Raise(failed, failed ? sqlite3_extended_errcode(failed) : SQLITE_NOMEM, file);
+        } catch (...) {
+            sqlite3_close(failed);
+            throw;
+        }
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
@@ -74,10 +116,9 @@ Connection::~Connection() {
 
 void Connection::Execute(const std::string& sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : sqlite3_errmsg(db_);
+    if (const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message); rc != SQLITE_OK) {
         sqlite3_free(message);
-        throw DocumentError(text);
+        Raise(db_, sqlite3_extended_errcode(db_));
     }
 }
 
@@ -143,9 +184,13 @@ bool Statement::Step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const std::string message = sqlite3_errmsg(db_);
-    sqlite3_reset(stmt_);
-    throw DocumentError(message);
+    const int code = sqlite3_extended_errcode(db_);
+    try {
+        Raise(db_, code);
+    } catch (...) {
+        sqlite3_reset(stmt_);
+        throw;
+    }
 }
 
 void Statement::Run() {

@@ -1,7 +1,10 @@
 // Thin RAII layer over SQLite: a connection and prepared statements with typed binding.
 #pragma once
 
+#include "workbench/document/DocumentError.h"
+
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +17,24 @@ struct sqlite3_stmt;
 namespace wb::sql {
 
 class Statement;
+
+// A failure of the library on a document: what() names the file and says what is wrong in our words; reason()
+// is what is wrong alone, for callers that name the file themselves. A full disk is a DiskFull instead.
+class Failure : public DocumentError {
+public:
+    Failure(const std::string& file, std::string reason)
+        : DocumentError(file + ": " + reason), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+// The reason of a Failure, else the whole text.
+inline std::string ReasonOf(const std::exception& e) {
+    const auto* failure = dynamic_cast<const Failure*>(&e);
+    return failure ? failure->reason() : e.what();
+}
 
 class Connection {
 public:

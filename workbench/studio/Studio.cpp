@@ -2,12 +2,14 @@
 #include "workbench/studio/Studio.h"
 
 #include "workbench/studio/MainWindow.h"
+#include "workbench/commands/OutputFile.h"
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QWindow>
 
@@ -65,6 +67,16 @@ int RunStudio(const StudioOptions& o, std::ostream& errors) {
         errors << "helko: --screenshot needs a document\n";
         return 2;
     }
+    // The picture is written as an export is: refused before the window opens, put in place only when whole.
+    std::optional<commands::OutputFile> shot;
+    if (o.screenshot) {
+        try {
+            shot.emplace(*o.screenshot, commands::DocumentFiles(*o.document));
+        } catch (const std::exception& e) {
+            errors << "helko: " << e.what() << '\n';
+            return 2;
+        }
+    }
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && std::string(platform) == "offscreen") {
         errors << "helko: the window needs a display with OpenGL (the offscreen platform has none); run it under xvfb-run\n";
@@ -101,9 +113,16 @@ int RunStudio(const StudioOptions& o, std::ostream& errors) {
         QApplication::processEvents();
         if (o.screenshot) {
             const QImage image = window.grab().toImage();
-            if (image.isNull() || !image.save(QString::fromStdString(o.screenshot->string()), "PNG")) {
-                errors << "helko: cannot write " << o.screenshot->string() << '\n';
-                code = 1;
+            QByteArray png;
+            QBuffer buffer(&png);
+            try {
+                if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+                    throw std::runtime_error("the window could not be rendered into " + o.screenshot->string());
+                shot->stream().write(png.constData(), png.size());
+                shot->Commit();
+            } catch (const std::exception& e) {
+                errors << "helko: " << e.what() << '\n';
+                code = 2;
             }
             window.close();
         } else {
