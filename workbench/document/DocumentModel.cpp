@@ -59,9 +59,16 @@ std::vector<MacroSummary> Document::MacroObjects() {
         }
     }
     // A list has no text of its own: it is shown as stored, so a damaged value can still be listed and dumped.
+    // A value that cannot be read (NaN, 1e999, nothing) is shown as stored too: it concerns its staircase only.
     for (auto& s : out)
-        for (const auto& [param, value] : StoredParams(s.id))
-            s.params[param] = value.IsList() ? ToJson(value).dump() : value.ToText();
+        for (const auto& [param, text] : StoredParamTexts(s.id)) {
+            try {
+                const auto value = FromJsonText(text);
+                s.params[param] = value.IsList() ? ToJson(value).dump() : value.ToText();
+            } catch (const nlohmann::json::exception&) {
+                s.params[param] = text;
+            }
+        }
     return out;
 }
 
