@@ -7,7 +7,7 @@ PACKAGES=(
   libocct-modeling-algorithms-dev libocct-data-exchange-dev libocct-ocaf-dev libocct-visualization-dev libtbb-dev
   libeigen3-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core imagemagick xdotool x11-apps poppler-utils
+  xvfb xauth fonts-dejavu-core imagemagick xdotool x11-apps poppler-utils python3-ezdxf
   libqt6opengl6-dev libgl1-mesa-dri
 )
 missing=()

@@ -81,6 +81,7 @@ struct StaircaseSummary {
     host::Point position{};
     std::string levelDifference, steps, rotation;  // stored values as text
     bool left = false, railing = false;
+    std::string mark;                              // the staircase's mark from the last shop package, if any
     std::string line;                              // the whole line helko list prints
 };
 struct ListResult : Result {
@@ -105,6 +106,22 @@ struct ExportResult : Result {
     std::size_t skipped = 0;  // elements left out
 };
 ExportResult Export(const ExportOptions&, const Feedback& = {});
+
+// The shop package of the document's staircases (part marks, cut list, NC files, plate DXF, one STEP per part,
+// manifest) written into a folder; the marks are kept in the document.
+struct FabricateOptions {
+    DocumentRef document;
+    std::filesystem::path out;                 // the package's folder, made when missing
+    std::optional<host::ElementId> staircase;  // none: every staircase
+    bool renumber = false;                     // forget the marks given before and number afresh
+    geometry::SolidCache* solids = nullptr;    // solids the caller keeps for this document (the window's)
+};
+struct FabricateResult : Result {
+    std::vector<std::string> written;         // files written, relative to the folder
+    std::vector<host::ElementId> leftOut;     // staircases that could not be built whole
+    std::size_t parts = 0, assemblies = 0;    // part and assembly marks in the package
+};
+FabricateResult Fabricate(const FabricateOptions&, const Feedback& = {});
 
 struct DeleteOptions {
     DocumentRef document;

@@ -2,10 +2,13 @@
 #include "workbench/commands/CommandSupport.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/Dump.h"
+#include "workbench/document/MarkTable.h"
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 namespace wb::commands {
@@ -50,6 +53,7 @@ ListResult List(const DocumentRef& ref, const Feedback& feedback) {
         const bool imperial = document->Units() == UnitSystem::Imperial;
         const char* unit = imperial ? "in" : "mm";
         const int decimals = imperial ? 2 : 0;
+        const auto marks = ReadElementMarks(*document);
         for (const auto& m : document->MacroObjects()) {
             if (m.typeKey != "HELKO") continue;
             StaircaseSummary s;
@@ -67,6 +71,18 @@ ListResult List(const DocumentRef& ref, const Feedback& feedback) {
                           s.levelDifference.c_str(), unit, s.steps.c_str(), s.rotation.c_str(),
                           s.left ? "left" : "right", s.railing ? "on" : "off");
             s.line = line;
+            // The marks the last shop package gave: the staircase's own and how many part marks it is made of.
+            if (const auto own = marks.find(s.id); own != marks.end()) {
+                std::set<std::string> parts;
+                for (const auto id : document->ElementIds(s.id))
+                    if (const auto e = marks.find(id); e != marks.end())
+                        for (std::size_t a = 0, b; a < e->second.parts.size(); a = b + 1) {
+                            b = std::min(e->second.parts.find(',', a), e->second.parts.size());
+                            if (b > a) parts.insert(e->second.parts.substr(a, b - a));
+                        }
+                s.mark = own->second.assembly;
+                s.line += "  mark " + s.mark + " (" + std::to_string(parts.size()) + " part marks)";
+            }
             result.staircases.push_back(std::move(s));
         }
         if (const auto stray = document->StrayElements(); !stray.empty())

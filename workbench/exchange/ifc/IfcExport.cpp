@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -85,9 +86,9 @@ std::string MaterialName(const ElementRecord& e) {
 class ModelWriter {
 public:
     ModelWriter(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out, std::ostream& messages,
-                std::string_view documentKey)
+                std::string_view documentKey, const IfcMarks* marks = nullptr)
         : model_(model), catalogs_(catalogs), messages_(messages), key_(documentKey),
-          w_(out, "helko export", UtcTimestamp()) {}
+          w_(out, "helko export", UtcTimestamp()), marks_(marks) {}
 
     void Write() {
         WriteContextAndUnits();
@@ -179,7 +180,7 @@ private:
         head.globalId = Id(scope + "/stair");
         head.name = "Spiral staircase " + std::to_string(macroId);
         head.placement = placement;
-        head.tag = std::to_string(macroId);
+        head.tag = MarkOr(macroId, std::to_string(macroId));
         const Ref stair = w_.Stair(head, "SPIRAL_STAIR");
 
         const Ref flightPlacement = w_.LocalPlacement(placement, w_.Axis2Placement3D(Vec3::Zero()));
@@ -201,10 +202,15 @@ private:
         std::vector<Ref> stairParts{flight}, flightParts, railingParts;
         if (railing) stairParts.push_back(*railing);
         std::map<int, Ref> products;
+        const auto shopAssemblies = ShopAssemblies(scope, solids, placement, stairParts);
         for (const ElementSolid* s : solids) {
             const ElementRecord& e = model_.RecordOf(*s);
             const Ref product = WriteElement(*s, scope, placement, origin);
             products[e.id] = product;
+            if (const auto a = shopAssemblies.find(e.id); a != shopAssemblies.end()) {
+                assemblyParts_[a->second.id].push_back(product);
+                continue;
+            }
             switch (RoleOf(e).parent) {
             case Parent::Stair: stairParts.push_back(product); break;
             case Parent::Flight: flightParts.push_back(product); break;
@@ -214,6 +220,9 @@ private:
         w_.RelAggregates(Id(scope + "/stair parts"), stair, stairParts);
         if (!flightParts.empty()) w_.RelAggregates(Id(scope + "/flight parts"), flight, flightParts);
         if (railing && !railingParts.empty()) w_.RelAggregates(Id(scope + "/railing parts"), *railing, railingParts);
+        for (const auto& [assembly, parts] : assemblyParts_)
+            w_.RelAggregates(Id(scope + "/assembly " + std::to_string(assembly) + " parts"), Ref{assembly}, parts);
+        assemblyParts_.clear();
 
         WriteConnections(scope, solids, products);
         WriteStairProperties(scope, macroId, solids, stair, flight);
@@ -235,7 +244,7 @@ private:
         head.objectType = role.objectType;
         head.placement = body.placement;
         head.shape = body.shape;
-        head.tag = std::to_string(e.id);
+        head.tag = MarkOr(e.id, std::to_string(e.id));
 
         Ref product;
         switch (role.entity) {
@@ -309,6 +318,51 @@ private:
         w_.RelDefinesByProperties(Id(id + "/quantities/rel"), {product}, quantities);
     }
 
+    std::string MarkOr(int id, std::string otherwise) const {
+        if (!marks_) return otherwise;
+        const auto it = marks_->tags.find(id);
+        return it != marks_->tags.end() ? it->second : otherwise;
+    }
+
+    // With marks: the parts joined by shop welds, each group of two or more an element assembly made in the factory
+    // and aggregated into the stair; answers the assembly of each element in one.
+    std::map<int, Ref> ShopAssemblies(const std::string& scope, const std::vector<const ElementSolid*>& solids,
+                                      Ref placement, std::vector<Ref>& stairParts) {
+        std::map<int, Ref> out;
+        if (!marks_) return out;
+        std::map<int, int> up;
+        const std::function<int(int)> root = [&](int i) { return up[i] == i ? i : up[i] = root(up[i]); };
+        for (const ElementSolid* s : solids) {
+            const ElementRecord& e = model_.RecordOf(*s);
+            if (std::holds_alternative<WeldRecord>(e.data) || std::holds_alternative<LineWeldRecord>(e.data) ||
+                std::holds_alternative<BoltsRecord>(e.data))
+                continue;
+            up[e.id] = e.id;
+        }
+        for (const ElementSolid* s : solids) {
+            const ElementRecord& e = model_.RecordOf(*s);
+            int a = 0, b = 0;
+            if (const auto* w = std::get_if<WeldRecord>(&e.data)) a = w->first, b = w->second;
+            else if (const auto* lw = std::get_if<LineWeldRecord>(&e.data)) a = lw->first, b = lw->second;
+            if (up.count(a) && up.count(b)) up[root(a)] = root(b);
+        }
+        std::map<int, std::vector<int>> groups;
+        for (const auto& [id, parent] : up) groups[root(id)].push_back(id);
+        for (const auto& [first, members] : groups) {
+            if (members.size() < 2) continue;
+            const auto mark = marks_->assemblies.find(members.front());
+            IfcWriter::ProductHead head;
+            head.globalId = Id(scope + "/shop assembly " + std::to_string(members.front()));
+            head.name = "Shop assembly " + (mark != marks_->assemblies.end() ? mark->second : std::to_string(first));
+            head.placement = w_.LocalPlacement(placement, w_.Axis2Placement3D(Vec3::Zero()));
+            if (mark != marks_->assemblies.end()) head.tag = mark->second;
+            const Ref assembly = w_.ElementAssembly(head, "FACTORY", "NOTDEFINED");
+            stairParts.push_back(assembly);
+            for (int id : members) out[id] = assembly;
+        }
+        return out;
+    }
+
     // Welds join their two parts; bolts join the first part they pass with each of the others.
     void WriteConnections(const std::string& scope, const std::vector<const ElementSolid*>& solids,
                           const std::map<int, Ref>& products) {
@@ -323,9 +377,12 @@ private:
             const ElementRecord& e = model_.RecordOf(*s);
             if (const auto* w = std::get_if<WeldRecord>(&e.data)) connect(e.id, w->first, w->second, "WELD", 1);
             else if (const auto* lw = std::get_if<LineWeldRecord>(&e.data)) connect(e.id, lw->first, lw->second, "WELD", 1);
-            else if (const auto* b = std::get_if<BoltsRecord>(&e.data))
-                for (std::size_t i = 1; i < b->parts.size(); ++i)
-                    connect(e.id, b->parts[0], b->parts[i], "BOLT", static_cast<int>(i));
+            else if (const auto* b = std::get_if<BoltsRecord>(&e.data)) {
+                // The parts the bolts clamp as built (a plate and the tread it is bolted to), else those listed.
+                const std::vector<int>& parts = s->bolts && s->bolts->clamped.size() > 1 ? s->bolts->clamped : b->parts;
+                for (std::size_t i = 1; i < parts.size(); ++i)
+                    connect(e.id, parts[0], parts[i], "BOLT", static_cast<int>(i));
+            }
         }
     }
 
@@ -398,13 +455,15 @@ private:
     IfcWriter w_;
     Ref context_, body_, units_, storeyPlacement_, storey_;
     std::map<std::string, std::vector<Ref>> materials_;
+    const IfcMarks* marks_ = nullptr;
+    std::map<int, std::vector<Ref>> assemblyParts_;  // by the assembly's entity number
 };
 
 } // namespace
 
 void WriteIfc(const ModelSolids& model, const Catalogs& catalogs, std::ostream& out, std::ostream& messages,
-              std::string_view documentKey) {
-    ModelWriter(model, catalogs, out, messages, documentKey).Write();
+              std::string_view documentKey, const IfcMarks* marks) {
+    ModelWriter(model, catalogs, out, messages, documentKey, marks).Write();
 }
 
 } // namespace wb::geometry

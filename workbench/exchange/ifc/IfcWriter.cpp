@@ -283,6 +283,10 @@ Ref IfcWriter::Member(const ProductHead& h, std::string_view t) { return Element
 Ref IfcWriter::Column(const ProductHead& h, std::string_view t) { return Element("IFCCOLUMN", h, {Value::Enum(t)}); }
 Ref IfcWriter::Plate(const ProductHead& h, std::string_view t) { return Element("IFCPLATE", h, {Value::Enum(t)}); }
 
+Ref IfcWriter::ElementAssembly(const ProductHead& h, std::string_view place, std::string_view t) {
+    return Element("IFCELEMENTASSEMBLY", h, {Value::Enum(place), Value::Enum(t)});
+}
+
 Ref IfcWriter::BuildingElementPart(const ProductHead& h, std::string_view t) {
     return Element("IFCBUILDINGELEMENTPART", h, {Value::Enum(t)});
 }

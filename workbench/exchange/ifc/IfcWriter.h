@@ -114,6 +114,8 @@ public:
     Ref MechanicalFastener(const ProductHead& head, std::optional<double> diameter, std::optional<double> length,
                            std::string_view predefinedType);
     Ref Fastener(const ProductHead& head, std::string_view predefinedType);
+    // `assemblyPlace` FACTORY or SITE.
+    Ref ElementAssembly(const ProductHead& head, std::string_view assemblyPlace, std::string_view predefinedType);
 
     // Relationships.
     Ref RelAggregates(std::string_view globalId, Ref whole, const std::vector<Ref>& parts);
