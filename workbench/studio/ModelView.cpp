@@ -128,7 +128,10 @@ void ModelView::initializeGL() {
     Handle(Aspect_NeutralWindow) window = Handle(Aspect_NeutralWindow)::DownCast(view_->Window());
     if (window.IsNull()) {
         window = new Aspect_NeutralWindow();
-        window->SetNativeHandle(static_cast<Aspect_Drawable>(winId()));
+        // The top-level window's handle, never the view's own: asking a widget for its winId() makes it a native
+        // child window, which Qt cannot compose with the rest of the window (all but the view stays black, and the
+        // view draws over dialogs). The viewer draws into Qt's framebuffer either way.
+        window->SetNativeHandle(static_cast<Aspect_Drawable>(this->window()->winId()));
     }
     window->SetSize(std::max(1, size.width()), std::max(1, size.height()));
     view_->SetWindow(window, gl->RenderingContext());
