@@ -2,6 +2,7 @@
 #pragma once
 
 #include "workbench/commands/Commands.h"
+#include "workbench/interactive/InteractiveSide.h"
 
 #include <QApplication>
 
@@ -16,6 +17,8 @@ namespace helko::bench {
 
 // Offscreen unless told otherwise; the window's benchmarks draw with OpenGL, so they take the X platform.
 inline void EnsureApplication(bool window = false) {
+    // The staircases measured stay the dialog's first choices, not the shipped last-used values.
+    setenv("HELKO_NO_SHIPPED_DEFAULTS", "1", 0);
     if (QCoreApplication::instance()) return;
     setenv("QT_QPA_PLATFORM", window ? "xcb" : "offscreen", window ? 1 : 0);
     static int argc = 1;
@@ -24,6 +27,12 @@ inline void EnsureApplication(bool window = false) {
     // Never destroyed: at exit Qt's own statics may already be gone when the dialogs' windows are torn down.
     static auto* app = new QApplication(argc, argv);
     (void)app;
+}
+
+// What the benchmarks run the component with, as the program does.
+inline wb::DialogSide& Dialogs() {
+    static const auto side = wb::MakeInteractiveSide();
+    return *side;
 }
 
 // A fresh folder with a settings subfolder, so benchmarks never touch the user's own.
@@ -44,7 +53,7 @@ inline void CreateStaircases(const wb::commands::DocumentRef& doc, int count, in
         const double x = 4000.0 * (i % perRow), y = 4000.0 * (i / perRow);
         o.points = {{x, y, 0.0}, {x, y, 3000.0}};
         o.dialog.assignments = assignments;
-        if (wb::commands::Create(o).outcome != wb::commands::Outcome::Done)
+        if (wb::commands::Create(o, Dialogs()).outcome != wb::commands::Outcome::Done)
             throw std::runtime_error("creating the staircase failed");
     }
 }

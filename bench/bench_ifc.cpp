@@ -24,7 +24,7 @@ const nlohmann::json& RailedStaircaseDump() {
         create.points = {{0.0, 0.0, 0.0}, {0.0, 0.0, 3000.0}};
         create.welds = true;
         create.dialog.assignments = {"chkGenRailing=1"};
-        if (!wb::commands::Create(create).ok()) throw std::runtime_error("creating the staircase failed");
+        if (!wb::commands::Create(create, helko::bench::Dialogs()).ok()) throw std::runtime_error("creating the staircase failed");
         const auto result = wb::commands::Dump({create.document.file, nullptr}, std::nullopt);
         if (!result.ok()) throw std::runtime_error("dumping the staircase failed");
         return result.model;
@@ -55,7 +55,7 @@ void BM_ExportIfc(benchmark::State& state) {
     const auto catalogs = wb::Catalogs::Load(HELKO_DATA_DIR);
     for (auto _ : state) {
         std::ostringstream out, messages;
-        wb::ExportModel(dump, *catalogs, wb::ExportFormat::Ifc, out, messages);
+        wb::ExportModel(dump, *catalogs, wb::StandardFormats().At("ifc"), out, messages);
         benchmark::DoNotOptimize(out.str().size());
     }
 }

@@ -2,11 +2,7 @@
 #include "BenchSupport.h"
 #include "component/access/ClHelko_Access.h"
 #include "component/command/Start.h"
-#include "component/model/ClBasePlate.h"
-#include "component/model/ClConstrTube.h"
 #include "component/model/ClHelko.h"
-#include "component/railing/ClRailing.h"
-#include "component/railing/ClRailingConnection.h"
 #include "workbench/commands/HostRunner.h"
 #include "workbench/document/Document.h"
 
@@ -41,27 +37,11 @@ struct StairDocument {
         session = wb::HostRunner::MakeSession(document);
         session->configDir = dir / "config";
         session->output = [](const std::string&) {};
-        runner = std::make_unique<wb::HostRunner>(session);
+        runner = std::make_unique<wb::HostRunner>(session, helko::bench::Dialogs());
 
+        // The component's own start of a command: the document's unit system is read as a Run reads it.
+        OpenCommand(runner->structApp, runner->cadApp);
         auto& s = State();
-        s.bAMacro = false;
-        s.objStructApp = runner->structApp;
-        s.objCadDoc = runner->cadApp->ActiveDocument();
-        s.objObjServer = s.objStructApp->ObjectServer();
-        s.objUtils = NewCommonUtils();
-        bool ok = false;
-        s.objUtils->Init(runner->structApp, runner->cadApp, ok);
-        s.vMeasurement = 1.0;
-        s.objModelServer = s.objUtils->ModelServer();
-        s.objFormServices = s.objUtils->FormServices();
-        s.objGeomUtils = s.objUtils->GeomUtils();
-        s.objAccess = std::make_shared<ClHelko_Access>();
-        s.objHelko = std::make_shared<ClHelko>();
-        s.objTube = std::make_shared<ClConstrTube>();
-        s.objBasePlate = std::make_shared<ClBasePlate>();
-        s.objRailing = std::make_shared<ClRailing>();
-        s.objRailingConn = std::make_shared<ClRailingConnection>();
-
         auto& h = *s.objHelko;
         h.p1 = host::Point{0, 0, 0};
         h.p2 = host::Point{0, 0, 3000};
@@ -79,10 +59,7 @@ struct StairDocument {
         h.OnGen();
         id = h.lObjId;
         CloseCommand();
-        s.objUtils.reset();
-        s.objObjServer.reset();
-        s.objStructApp.reset();
-        s.objCadDoc.reset();
+        ReleaseHost();
         if (id == 0 || document->Elements(id).empty()) throw std::runtime_error("no staircase generated");
     }
 

@@ -27,7 +27,7 @@ const std::filesystem::path& Document(int count) {
         o.document.file = file;
         const double x = 4000.0 * (i % 40), y = 4000.0 * (i / 40);
         o.points = {{x, y, 0.0}, {x, y, 3000.0}};
-        if (cmd::Create(o).outcome != cmd::Outcome::Done) throw std::runtime_error("creating a staircase failed");
+        if (cmd::Create(o, helko::bench::Dialogs()).outcome != cmd::Outcome::Done) throw std::runtime_error("creating a staircase failed");
     }
     return made[count] = file;
 }
@@ -41,7 +41,7 @@ void BM_UpdateAll(benchmark::State& state) {
     for (auto _ : state) {
         cmd::UpdateOptions o;
         o.document.file = file;
-        const auto r = cmd::Update(o, feedback);
+        const auto r = cmd::Update(o, helko::bench::Dialogs(), feedback);
         if (r.updated.size() != static_cast<std::size_t>(count)) state.SkipWithError("not every staircase updated");
     }
     state.SetComplexityN(count);

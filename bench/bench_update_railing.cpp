@@ -46,7 +46,7 @@ struct RailingStaircase {
             return p;
         };
         session->weldsWanted = true;
-        runner = std::make_unique<wb::HostRunner>(session);
+        runner = std::make_unique<wb::HostRunner>(session, helko::bench::Dialogs());
 
         std::vector<wb::ControlAssignment> set;
         for (const char* text : {"cboStepDatabase=Checker plate treads (mm)", "cboStepName=CP 900 / 22.5",

@@ -20,21 +20,10 @@ void ReportError(const char* where) noexcept {
 
 void PlainRun(std::shared_ptr<host::StructApp>& objTolp, std::shared_ptr<host::CadApp>& objMirv,
               Driver driver) noexcept {
-    auto& s = State();
-    s.bAMacro = false;
-    Try([&] { s.objCadDoc = Use(objMirv).ActiveDocument(); });
-    s.objStructApp = objTolp;
-    Try([&] { s.objObjServer = Use(s.objStructApp).ObjectServer(); });
-    Try([&] {
-        s.objUtils = NewCommonUtils();
-        bool ok = false;
-        Use(s.objUtils).Init(objTolp, objMirv, ok);
-    });
+    State().bAMacro = false;
+    TakeHost(objTolp, objMirv);
     driver();
-    s.objUtils.reset();
-    s.objObjServer.reset();
-    s.objStructApp.reset();
-    s.objCadDoc.reset();
+    ReleaseHost();
 }
 
 bool DialogCommand::QuorMacro_Run(std::shared_ptr<host::StructApp>& objTolp,

@@ -12,6 +12,7 @@
 #include "component/ui/Forms.h"
 
 #include <mutex>
+#include <utility>
 
 using host::Use;
 
@@ -81,6 +82,37 @@ void StartDialogCommand(bool modify) noexcept {
 }
 
 } // namespace
+
+void TakeHost(std::shared_ptr<host::StructApp> objTolp, std::shared_ptr<host::CadApp> objMirv) noexcept {
+    auto& s = State();
+    Try([&] { s.objCadDoc = Use(objMirv).ActiveDocument(); });
+    s.objStructApp = objTolp;
+    Try([&] { s.objObjServer = Use(s.objStructApp).ObjectServer(); });
+    Try([&] {
+        s.objUtils = NewCommonUtils();
+        bool ok = false;
+        Use(s.objUtils).Init(objTolp, objMirv, ok);
+    });
+}
+
+void ReleaseHost() noexcept {
+    auto& s = State();
+    s.objUtils.reset();
+    s.objObjServer.reset();
+    s.objStructApp.reset();
+    s.objCadDoc.reset();
+}
+
+void OpenCommand(std::shared_ptr<host::StructApp> objTolp, std::shared_ptr<host::CadApp> objMirv,
+                 bool advanced) noexcept {
+    CloseCommand();
+    auto& s = State();
+    s.bAMacro = advanced;
+    TakeHost(std::move(objTolp), std::move(objMirv));
+    ReadUnitSystem(s);
+    TakeServices(s);
+    CreateWorkingObjects(s);
+}
 
 CommandState& State() {
     thread_local CommandState state;

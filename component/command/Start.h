@@ -51,6 +51,16 @@ struct CommandState {
 
 CommandState& State();  // the calling thread's command state
 
+// The host's objects a command works with, taken as a plain Run takes them; ReleaseHost lets them go again.
+void TakeHost(std::shared_ptr<host::StructApp> objTolp, std::shared_ptr<host::CadApp> objMirv) noexcept;
+void ReleaseHost() noexcept;
+
+// A command opened as a Run and its driver open one, without its flow: the host taken, the unit system read, the
+// services and working objects made. Tests and benchmarks generate through it without a dialog; CloseCommand
+// and ReleaseHost end it.
+void OpenCommand(std::shared_ptr<host::StructApp> objTolp, std::shared_ptr<host::CadApp> objMirv,
+                 bool advanced = false) noexcept;
+
 void StartCreate() noexcept;
 void StartModify() noexcept;
 void StartUpdate() noexcept;

@@ -1,7 +1,7 @@
 // The component tests' workbench: temporary document and settings, captured messages, queued points.
 #include "TestHost.h"
 
-#include <QApplication>
+#include "workbench/interactive/InteractiveSide.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,14 +9,13 @@
 
 namespace helko::test {
 
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "component_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+// The program's own side: its application, event loop and the common library's services.
+wb::DialogSide& Dialogs() {
+    static const auto side = wb::MakeInteractiveSide();
+    return *side;
 }
+
+void EnsureApplication() { Dialogs().EnsureApplication(false); }
 
 TestHost::TestHost(wb::UnitSystem units) {
     EnsureApplication();
@@ -33,7 +32,7 @@ TestHost::TestHost(wb::UnitSystem units) {
         points.pop_front();
         return p;
     };
-    runner = std::make_unique<wb::HostRunner>(session);
+    runner = std::make_unique<wb::HostRunner>(session, Dialogs());
 }
 
 TestHost::~TestHost() {

@@ -1,11 +1,6 @@
 // The hand-opened command of the component tests, and small readers of the document dump.
 #include "model_harness.h"
 
-#include "component/model/ClBasePlate.h"
-#include "component/model/ClConstrTube.h"
-#include "component/railing/ClRailing.h"
-#include "component/railing/ClRailingConnection.h"
-
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -13,39 +8,14 @@
 namespace helko::test {
 
 ManualCommand::ManualCommand(TestHost& h, bool advanced) : host(h) {
-    CloseCommand();
-    auto& s = State();
-    s.bAMacro = advanced;
-    s.objStructApp = host.runner->structApp;
-    s.objCadDoc = host.runner->cadApp->ActiveDocument();
-    s.objObjServer = s.objStructApp->ObjectServer();
-    s.objUtils = NewCommonUtils();
-    bool ok = false;
-    s.objUtils->Init(host.runner->structApp, host.runner->cadApp, ok);
-    s.vMeasurement = s.objCadDoc->GetVariable("MEASUREMENT");
-    const bool imperial = s.vMeasurement.IsEmpty() || s.vMeasurement.ToNumber() == 0;
-    s.iLenDec = imperial ? 2 : 0;
-    s.iThickDec = imperial ? 4 : 0;
-    s.dTol = imperial ? 0.25 : 0.01;
-    s.objModelServer = s.objUtils->ModelServer();
-    s.objFormServices = s.objUtils->FormServices();
-    s.objGeomUtils = s.objUtils->GeomUtils();
-    s.objAccess = std::make_shared<ClHelko_Access>();
-    s.objHelko = std::make_shared<ClHelko>();
-    s.objTube = std::make_shared<ClConstrTube>();
-    s.objBasePlate = std::make_shared<ClBasePlate>();
-    s.objRailing = std::make_shared<ClRailing>();
-    s.objRailingConn = std::make_shared<ClRailingConnection>();
+    // The component's own start of a command, so the tests generate under what a Run sets up.
+    OpenCommand(host.runner->structApp, host.runner->cadApp, advanced);
 }
 
 ManualCommand::~ManualCommand() {
     CloseCommand();
-    auto& s = State();
-    s.objUtils.reset();
-    s.objObjServer.reset();
-    s.objStructApp.reset();
-    s.objCadDoc.reset();
-    s.objMacroCookie.reset();
+    ReleaseHost();
+    State().objMacroCookie.reset();
 }
 
 void ManualCommand::Place(const StairSpec& spec) {

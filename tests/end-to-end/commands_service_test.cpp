@@ -3,6 +3,7 @@
 #include "HelkoProcess.h"
 #include "workbench/commands/Commands.h"
 #include "workbench/document/Document.h"
+#include "workbench/interactive/InteractiveSide.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,12 @@ namespace {
 namespace cmd = wb::commands;
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+// What the component runs with here, as in the program: one side, handed to each command.
+wb::DialogSide& Dialogs() {
+    static const auto side = wb::MakeInteractiveSide();
+    return *side;
+}
 
 std::size_t CountKind(const json& dump, const std::string& op) {
     std::size_t n = 0;
@@ -45,7 +52,7 @@ protected:
         o.document.file = doc;
         o.points = {{0, 0, 0}, {0, 0, 3000}};
         o.dialog.assignments = std::move(sets);
-        const auto r = cmd::Create(o);
+        const auto r = cmd::Create(o, Dialogs());
         EXPECT_EQ(r.outcome, cmd::Outcome::Done) << (r.messages.empty() ? "" : r.messages.back().text);
         const auto list = cmd::List({doc, {}});
         return list.staircases.empty() ? 0 : list.staircases.back().id;
@@ -64,7 +71,7 @@ TEST_F(CommandsService, EachCommandRunsInProcess) {
     EXPECT_EQ(Run({"list", doc}).out, list.staircases[0].line + "\n") << "helko prints the service's line";
 
     const auto before = cmd::Dump({doc, {}}, id).model;
-    const auto updated = cmd::Update({{doc, {}}, id, std::nullopt});
+    const auto updated = cmd::Update({{doc, {}}, id, std::nullopt}, Dialogs());
     EXPECT_EQ(updated.outcome, cmd::Outcome::Done);
     EXPECT_EQ(updated.updated, std::vector<host::ElementId>{id});
     EXPECT_EQ(cmd::Dump({doc, {}}, id).model["elements"].size(), before["elements"].size());
@@ -80,7 +87,7 @@ TEST_F(CommandsService, EachCommandRunsInProcess) {
     EXPECT_EQ(x, (host::Vector{0, 1, 0}));
     EXPECT_EQ(cmd::SetUserAxes({{doc, {}}, {1, 0, 0}, {2, 0, 0}}).outcome, cmd::Outcome::Refused) << "parallel axes";
 
-    const auto modified = cmd::Modify({{doc, {}}, id, std::nullopt, {{"optDirLeft=1"}}});
+    const auto modified = cmd::Modify({{doc, {}}, id, std::nullopt, {{"optDirLeft=1"}}}, Dialogs());
     EXPECT_EQ(modified.outcome, cmd::Outcome::Done);
 
     const auto other = CreateDefault();
@@ -103,11 +110,11 @@ TEST_F(CommandsService, RefusalsAndFailuresMapToExitCodes) {
         int code;
     };
     ASSERT_EQ(cmd::New({doc, wb::UnitSystem::Metric}).outcome, cmd::Outcome::Done);
-    EXPECT_EQ(cmd::Update({{doc, {}}, std::nullopt, std::nullopt}).outcome, cmd::Outcome::Failed);
+    EXPECT_EQ(cmd::Update({{doc, {}}, std::nullopt, std::nullopt}, Dialogs()).outcome, cmd::Outcome::Failed);
     EXPECT_EQ(Run({"update", doc, "--all"}).code, 1) << "no staircase to update";
-    EXPECT_EQ(cmd::Update({{doc, {}}, 4242, std::nullopt}).outcome, cmd::Outcome::Refused);
+    EXPECT_EQ(cmd::Update({{doc, {}}, 4242, std::nullopt}, Dialogs()).outcome, cmd::Outcome::Refused);
     EXPECT_EQ(Run({"update", doc, "--object", "4242"}).code, 2);
-    EXPECT_EQ(cmd::Update({{doc, {}}, std::nullopt, 7}).outcome, cmd::Outcome::Refused);
+    EXPECT_EQ(cmd::Update({{doc, {}}, std::nullopt, 7}, Dialogs()).outcome, cmd::Outcome::Refused);
     EXPECT_EQ(Run({"update", doc, "--all", "--mode", "7"}).code, 2) << "only modes 0 and 1 exist";
     EXPECT_EQ(cmd::Delete({{doc, {}}, 4242}).outcome, cmd::Outcome::Refused);
     EXPECT_EQ(Run({"delete", doc, "--object", "4242"}).code, 2);
@@ -136,7 +143,7 @@ TEST_F(CommandsService, UpdateKeepsEachStaircasesWeldModeUnlessTold) {
 }
 
 TEST_F(CommandsService, ControlsListWhatSetCanNameWithRangesAndEntries) {
-    const auto r = cmd::Controls({wb::UnitSystem::Metric, "FrmHelko"});
+    const auto r = cmd::Controls({wb::UnitSystem::Metric, "FrmHelko"}, Dialogs());
     ASSERT_EQ(r.outcome, cmd::Outcome::Done);
     auto find = [&](const std::string& name) {
         for (const auto& c : r.controls)

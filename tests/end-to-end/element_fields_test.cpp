@@ -2,6 +2,7 @@
 #include "HelkoProcess.h"
 #include "component/host/ElementFields.h"
 #include "workbench/commands/Commands.h"
+#include "workbench/interactive/InteractiveSide.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(ElementFields, EveryRecordOfARailedStaircaseMatchesItsTable) {
     o.document.file = ws.Path("fields.helko");
     o.points = {{0, 0, 0}, {0, 0, 3000}};
     o.dialog.assignments = {"chkGenRailing=1", "chkMiddleRail=1"};
-    ASSERT_EQ(cmd::Create(o).outcome, cmd::Outcome::Done);
+    ASSERT_EQ(cmd::Create(o, *wb::MakeInteractiveSide()).outcome, cmd::Outcome::Done);
     const auto model = cmd::Dump({o.document.file, {}}, std::nullopt).model;
 
     std::set<std::string> seen;

@@ -6,7 +6,7 @@
 #include "workbench/checks/StairMeasures.h"
 #include "workbench/checks/Suggest.h"
 #include "workbench/document/Document.h"
-#include "workbench/geometry/DocumentRecords.h"
+#include "workbench/records/DocumentRecords.h"
 
 #include <sstream>
 
@@ -39,14 +39,16 @@ CheckResult RunCheck(const CheckOptions& o) {
     geometry::ModelRecords records;
     try {
         if (!catalogs) catalogs = Catalogs::Load(Catalogs::DefaultDataDir());
-        const auto document = Document::Open(o.document);
+        // A check changes nothing: it reads beside other readers, on read-only files and while the window holds it.
+        const auto document = o.open ? o.open : Document::Open(o.document, Document::Access::Read);
         out.units = document->Units();
         std::ostringstream skipped;  // a staircase whose elements are missing cannot be measured and says so
         records = geometry::ReadModelRecords(*document, o.object, skipped);
     } catch (const std::exception& e) {
         return cannotRun(e.what());
     }
-    if (records.macros.empty()) return cannotRun("no staircase in " + o.document.string());
+    if (records.macros.empty())
+        return cannotRun("no staircase in " + (o.open ? o.open->Path() : o.document).string());
 
     bool anyFails = false;
     for (const auto& macro : records.macros) {

@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+namespace wb {
+class Document;
+}
+
 namespace wb::checks {
 
 struct CheckOptions {
-    std::filesystem::path document{};
+    std::filesystem::path document{};        // opened for reading only, beside other readers and the window
+    std::shared_ptr<Document> open{};        // or the caller's open document (the window's)
     std::optional<int> object{};             // one staircase; every staircase of the document without it
     std::vector<std::string> codes{};        // every shipped code without names
     bool suggest = false;                    // also list designs that would pass (needs one object and one code)

@@ -1,7 +1,6 @@
-// Opening a command's document and the process's application (the dialogs' side makes it).
+// Opening a command's document.
 #include "workbench/commands/CommandSupport.h"
 
-#include "workbench/commands/DialogSide.h"
 #include "workbench/document/Document.h"
 
 namespace wb::commands {
@@ -15,7 +14,5 @@ std::shared_ptr<Document> OpenDocumentForReading(const DocumentRef& ref) {
     if (ref.open) return ref.open;
     return Document::Open(ref.file, Document::Access::Read);
 }
-
-void EnsureApplication(bool person) { RequireDialogSide()->EnsureApplication(person); }
 
 } // namespace wb::commands

@@ -1,5 +1,5 @@
 // What every command shares: its messages gathered into the result, failures turned into a refusal,
-// the document it works on, the Qt application its dialogs need.
+// the document it works on.
 #pragma once
 
 #include "workbench/commands/Commands.h"
@@ -48,7 +48,5 @@ std::shared_ptr<Document> OpenDocument(const DocumentRef& ref);
 // For commands that only read: beside other readers, and on read-only files.
 std::shared_ptr<Document> OpenDocumentForReading(const DocumentRef& ref);
 
-// One Qt application per process; offscreen unless a person is to see the dialogs.
-void EnsureApplication(bool person);
 
 } // namespace wb::commands

@@ -1,10 +1,13 @@
 // The helko commands as plain calls: typed options in, typed results and messages out. The helko program, the
-// window, the tests and the benchmarks all run commands through these.
+// window, the tests and the benchmarks all run commands through these. A command that runs the component takes
+// what it runs it with as an argument: the dialogs' side for one with a dialog, the component's services (no
+// application, no display) for one without.
 #pragma once
 
 #include "component/host/Geometry.h"
 #include "workbench/commands/CommandResult.h"
 #include "workbench/catalogs/Catalogs.h"
+#include "workbench/checks/Check.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +19,10 @@
 #include <vector>
 
 namespace wb {
+class ComponentServices;
+class DialogSide;
 class Document;
+class FormatRegistry;
 }
 namespace wb::geometry {
 struct SolidCache;
@@ -62,8 +68,8 @@ struct ModifyOptions {
     std::optional<bool> welds;
     DialogDriving dialog;
 };
-Result Create(const CreateOptions&, const Feedback& = {});
-Result Modify(const ModifyOptions&, const Feedback& = {});
+Result Create(const CreateOptions&, DialogSide&, const Feedback& = {});
+Result Modify(const ModifyOptions&, DialogSide&, const Feedback& = {});
 
 struct UpdateOptions {
     DocumentRef document;
@@ -73,7 +79,7 @@ struct UpdateOptions {
 struct UpdateResult : Result {
     std::vector<host::ElementId> updated, failed;
 };
-UpdateResult Update(const UpdateOptions&, const Feedback& = {});
+UpdateResult Update(const UpdateOptions&, ComponentServices&, const Feedback& = {});
 
 // One staircase as helko list shows it.
 struct StaircaseSummary {
@@ -96,10 +102,11 @@ DumpResult Dump(const DocumentRef&, std::optional<host::ElementId> staircase, co
 
 struct ExportOptions {
     DocumentRef document;
-    std::string format;  // step, glb, stl, csv, svg, png, ifc
+    std::string format;  // a name of the registry's: step, glb, stl, ifc, csv, svg (png where the program adds it)
     std::filesystem::path out;
     std::optional<host::ElementId> staircase;
     geometry::SolidCache* solids = nullptr;  // solids the caller keeps for this document (the window's)
+    const FormatRegistry* formats = nullptr;  // the formats the caller offers; none: StandardFormats()
 };
 struct ExportResult : Result {
     std::filesystem::path written;
@@ -122,6 +129,20 @@ struct FabricateResult : Result {
     std::size_t parts = 0, assemblies = 0;    // part and assembly marks in the package
 };
 FabricateResult Fabricate(const FabricateOptions&, const Feedback& = {});
+
+// Design checks: every rule of each code judged per staircase, on a document opened only for reading.
+struct CheckOptions {
+    DocumentRef document;
+    std::optional<host::ElementId> staircase;  // none: every staircase of the document
+    std::vector<std::string> codes;            // none: every shipped code
+    bool suggest = false;                      // also designs that would pass (one staircase and one code)
+};
+// Outcome: Done when every rule passes, Failed when any fails, Refused when the check cannot run (then the
+// reasons are the result's error messages; verdicts of staircases that could be measured are still there).
+struct CheckResult : Result {
+    checks::CheckResult verdicts;
+};
+CheckResult Check(const CheckOptions&, const Feedback& = {});
 
 struct DeleteOptions {
     DocumentRef document;
@@ -152,7 +173,7 @@ struct ControlInfo {
 struct ControlsResult : Result {
     std::vector<ControlInfo> controls;
 };
-ControlsResult Controls(const ControlsOptions&, const Feedback& = {});
+ControlsResult Controls(const ControlsOptions&, DialogSide&, const Feedback& = {});
 
 // The program's version, as helko --version prints it.
 std::string VersionText();

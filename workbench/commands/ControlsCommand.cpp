@@ -32,13 +32,13 @@ struct ScratchFolder {
 
 } // namespace
 
-ControlsResult Controls(const ControlsOptions& o, const Feedback& feedback) {
+ControlsResult Controls(const ControlsOptions& o, DialogSide& dialogs, const Feedback& feedback) {
     ControlsResult result;
     Reporter reporter(feedback, result);
     Guarded(reporter, [&] {
         if (o.form != "FrmHelko" && o.form != "FrmRailing")
             throw std::invalid_argument("unknown form '" + o.form + "' (FrmHelko or FrmRailing)");
-        EnsureApplication(false);
+        dialogs.EnsureApplication(false);
         ScratchFolder scratch;
         auto session = HostRunner::MakeSession(Document::Create(scratch.dir / "scratch.helko", o.units));
         session->output = [&reporter](const std::string& text) {
@@ -53,10 +53,10 @@ ControlsResult Controls(const ControlsOptions& o, const Feedback& feedback) {
             points->pop_front();
             return p;
         };
-        const auto reading = RequireDialogSide()->StartControlsReading(
+        const auto reading = dialogs.StartControlsReading(
             o.form, [&result](std::vector<ControlInfo> controls) { result.controls = std::move(controls); },
             [&reporter](const std::string& text) { reporter.Say(Message::Kind::Dialog, text); });
-        HostRunner runner(session);
+        HostRunner runner(session, dialogs);
         runner.RunPlain("StrHelko4.StrHelkoCreate");
         if (result.controls.empty()) reporter.Fail(Outcome::Failed, "the dialog " + o.form + " did not open");
     });

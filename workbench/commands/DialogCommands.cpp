@@ -15,48 +15,50 @@ namespace {
 
 // The session's message output goes to the command's reporter.
 std::shared_ptr<Session> CommandSession(std::shared_ptr<Document> document, Reporter& reporter,
-                                        std::optional<bool> welds) {
+                                        std::optional<bool> welds, DialogSide& dialogs) {
     auto session = HostRunner::MakeSession(std::move(document));
     session->output = [&reporter](const std::string& text) {
         if (!text.empty()) reporter.Say(Message::Kind::Output, text);
     };
     if (welds) session->weldsWanted = *welds;
-    RequireDialogSide()->InstallHostDialogs(session);
+    dialogs.InstallHostDialogs(session);
     return session;
 }
 
 // Runs Create or Modify with the dialog script; the outcome says whether anything was generated.
-void RunDialogCommand(HostRunner& runner, const std::string& progId, const DialogDriving& d, Reporter& reporter) {
+ComponentRun RunDialogCommand(HostRunner& runner, DialogSide& dialogs, const std::string& progId,
+                              const DialogDriving& d, Reporter& reporter) {
     std::vector<ControlAssignment> assignments;
     for (const auto& text : d.assignments) assignments.push_back(ParseAssignment(text));
     const bool scripted = !d.person || !assignments.empty();
     const FinalButton button = d.person ? FinalButton::None : (d.apply ? FinalButton::ApplyAndClose : FinalButton::OK);
     std::unique_ptr<DialogRun> script;
     if (scripted)
-        script = RequireDialogSide()->StartScript(
+        script = dialogs.StartScript(
             std::move(assignments), button, [&reporter](const std::string& text) { reporter.Say(Message::Kind::Dialog, text); });
 
-    const auto before = runner.session->generationsFinished;
+    ComponentRun run;
     if (d.advanced) {
         runner.RunAdvanced(progId);
-        runner.RunEventLoopUntilFinished();
+        run = runner.RunEventLoopUntilFinished();
     } else {
-        runner.RunPlain(progId);
+        run = runner.RunPlain(progId);
     }
     const std::string scriptError = script ? script->Error() : std::string();
     if (!scriptError.empty())
         reporter.Fail(Outcome::Failed, scriptError + "; nothing was generated");
-    else if (runner.session->generationsFinished == before)
+    else if (!run.Generated())
         reporter.Fail(Outcome::Failed, "nothing was generated");
+    return run;
 }
 
 } // namespace
 
-Result Create(const CreateOptions& o, const Feedback& feedback) {
+Result Create(const CreateOptions& o, DialogSide& dialogs, const Feedback& feedback) {
     Result result;
     Reporter reporter(feedback, result);
     Guarded(reporter, [&] {
-        EnsureApplication(o.dialog.person);
+        dialogs.EnsureApplication(o.dialog.person);
         std::shared_ptr<Document> document = o.document.open;
         if (!document)
             document = std::filesystem::exists(o.document.file) ? Document::Open(o.document.file)
@@ -64,7 +66,7 @@ Result Create(const CreateOptions& o, const Feedback& feedback) {
         // A command that generates nothing leaves the file as it was, without even a log entry.
         Document::CommandTransaction command(*document);
         if (o.ucs) document->SetUcsAxes(o.ucs->first, o.ucs->second);
-        auto session = CommandSession(document, reporter, o.welds);
+        auto session = CommandSession(document, reporter, o.welds, dialogs);
         auto given = std::make_shared<std::deque<host::Point>>(o.points.begin(), o.points.end());
         session->pointSource = [given, ask = o.ask](const std::string& prompt) -> host::OptPoint {
             if (!given->empty()) {
@@ -74,26 +76,26 @@ Result Create(const CreateOptions& o, const Feedback& feedback) {
             }
             return ask ? ask(prompt) : std::nullopt;
         };
-        HostRunner runner(session);
-        RunDialogCommand(runner, "StrHelko4.StrHelkoCreate", o.dialog, reporter);
-        if (session->generationsFinished > 0) command.Commit();
+        HostRunner runner(session, dialogs);
+        const auto run = RunDialogCommand(runner, dialogs, "StrHelko4.StrHelkoCreate", o.dialog, reporter);
+        if (run.Generated()) command.Commit();
     });
     return result;
 }
 
-Result Modify(const ModifyOptions& o, const Feedback& feedback) {
+Result Modify(const ModifyOptions& o, DialogSide& dialogs, const Feedback& feedback) {
     Result result;
     Reporter reporter(feedback, result);
     Guarded(reporter, [&] {
-        EnsureApplication(o.dialog.person);
+        dialogs.EnsureApplication(o.dialog.person);
         auto document = OpenDocument(o.document);
         Document::CommandTransaction command(*document);
         document->SetPreSelection(std::vector<host::ElementId>{o.staircase});
-        auto session = CommandSession(document, reporter, o.welds);
-        HostRunner runner(session);
-        RunDialogCommand(runner, "StrHelko4.StrHelkoModify", o.dialog, reporter);
-        if (session->generationsFinished > 0) command.Commit();
-        if (result.outcome != Outcome::Done && runner.session->generationsFinished == 0)
+        auto session = CommandSession(document, reporter, o.welds, dialogs);
+        HostRunner runner(session, dialogs);
+        const auto run = RunDialogCommand(runner, dialogs, "StrHelko4.StrHelkoModify", o.dialog, reporter);
+        if (run.Generated()) command.Commit();
+        if (result.outcome != Outcome::Done && !run.Generated())
             reporter.Error("is " + std::to_string(o.staircase) + " a staircase of this document? (helko list shows them)");
     });
     return result;

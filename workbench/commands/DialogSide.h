@@ -1,6 +1,7 @@
-// What running the component needs from the Qt side: the application and its event loop, the common library's
-// services handed to the module, the host's dialogs and the dialog script. The program installs it
-// (workbench/interactive), so the commands library itself links no Qt.
+// What running the component needs from above the commands library, handed to each command and runner as an
+// argument (workbench/interactive makes both on Qt), so the commands library itself links no Qt and nothing is
+// installed at run time: without a dialog only the common library's services; with one, also the application,
+// its event loop, the host's dialogs and the dialog script.
 #pragma once
 
 #include "component/host/Host.h"
@@ -23,10 +24,16 @@ public:
     virtual std::string Error() const = 0;
 };
 
-class DialogSide {
+// What every component command needs, a dialog or not; it makes no application.
+class ComponentServices {
 public:
-    virtual ~DialogSide() = default;
+    virtual ~ComponentServices() = default;
+    // The factory the module receives: the common library's parameter objects and dialog services on the session.
+    virtual std::shared_ptr<host::HostFactory> MakeHostFactory(std::shared_ptr<Session> session) = 0;
+};
 
+class DialogSide : public ComponentServices {
+public:
     // One application per process; offscreen unless a person is to see the dialogs.
     virtual void EnsureApplication(bool person) = 0;
     // Queues the work on the event loop, after the current event; without an application it runs at once.
@@ -34,8 +41,6 @@ public:
     // Processes events until done() holds; false, at once, when there is no application to run them.
     virtual bool RunEventLoopUntil(const std::function<bool()>& done) = 0;
 
-    // The factory the module receives: the common library's parameter objects and dialog services on the session.
-    virtual std::shared_ptr<host::HostFactory> MakeHostFactory(std::shared_ptr<Session> session) = 0;
     // Sets the session's hooks to the host's own dialogs (profile and family managers).
     virtual void InstallHostDialogs(const std::shared_ptr<Session>& session) = 0;
 
@@ -49,12 +54,5 @@ public:
         const std::string& form, std::function<void(std::vector<commands::ControlInfo>)> take,
         std::function<void(const std::string&)> report) = 0;
 };
-
-// The side every command uses from now on; the program installs it once, before the first command.
-void InstallDialogSide(std::shared_ptr<DialogSide> side);
-// The installed side, or none.
-std::shared_ptr<DialogSide> InstalledDialogSide();
-// The installed side; throws std::runtime_error when the program has none (it then cannot show the dialogs).
-std::shared_ptr<DialogSide> RequireDialogSide();
 
 } // namespace wb

@@ -1,6 +1,7 @@
 // Update: staircases regenerated from their stored values, each with the weld mode it was last generated with
 // unless the caller names one.
 #include "workbench/commands/CommandSupport.h"
+#include "workbench/commands/DialogSide.h"
 #include "workbench/commands/HostRunner.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/StaircaseCheck.h"
@@ -31,13 +32,12 @@ std::int32_t StoredWeldMode(Document& document, host::ElementId staircase) {
 }
 } // namespace
 
-UpdateResult Update(const UpdateOptions& o, const Feedback& feedback) {
+UpdateResult Update(const UpdateOptions& o, ComponentServices& services, const Feedback& feedback) {
     UpdateResult result;
     Reporter reporter(feedback, result);
     Guarded(reporter, [&] {
         if (o.mode && *o.mode != 0 && *o.mode != 1)
             throw std::invalid_argument("--mode " + std::to_string(*o.mode) + " is not a generation mode (0 without welds, 1 with welds)");
-        EnsureApplication(false);
         auto document = OpenDocument(o.document);
         std::vector<host::ElementId> ids;
         if (o.staircase) {
@@ -58,7 +58,8 @@ UpdateResult Update(const UpdateOptions& o, const Feedback& feedback) {
         session->output = [&reporter](const std::string& text) {
             if (!text.empty()) reporter.Say(Message::Kind::Output, text);
         };
-        HostRunner runner(session);
+        // No dialog, so no application and no display: the component gets the common library's services only.
+        HostRunner runner(session, services);
         for (std::size_t i = 0; i < ids.size(); ++i) {
             reporter.Progress(i, ids.size(), "updating staircase " + std::to_string(ids[i]));
             // The host's look before it hands a staircase over: one it cannot be rebuilt from stays as it is.
@@ -71,11 +72,9 @@ UpdateResult Update(const UpdateOptions& o, const Feedback& feedback) {
             if (!check.defaulted.empty()) reporter.Say(Message::Kind::Output, DefaultedText(ids[i], check.defaulted));
             const std::int32_t mode = o.mode ? *o.mode : StoredWeldMode(*document, ids[i]);
             session->updateRequest = UpdateRequestData{ids[i], mode};
-            const auto before = session->generationsFinished;
             // One staircase, one transaction: its elements and the values stored after them, or nothing.
             Document::CommandTransaction command(*document);
-            runner.RunPlain("StrHelko4.StrHelkoUpdate");
-            if (session->generationsFinished == before) {
+            if (!runner.RunPlain("StrHelko4.StrHelkoUpdate").Generated()) {
                 reporter.Error("staircase " + std::to_string(ids[i]) + " was not regenerated");
                 result.failed.push_back(ids[i]);
             } else {

@@ -32,7 +32,7 @@ std::string FileOf(sqlite3* db) {
     if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT)))
         throw DiskFull(file + ": the disk is full; nothing was written and the document is as it was");
     if (primary == SQLITE_READONLY)
-        throw Failure(file, "read-only document; it can be listed, dumped and exported, not changed");
+        throw Failure(file, "read-only document; it can be listed, dumped, exported and checked, not changed");
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         throw Failure(file, "damaged helko document (" + library + ")");
     if (primary == SQLITE_NOMEM) throw Failure(file, "not enough memory to read it");

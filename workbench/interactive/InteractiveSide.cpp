@@ -93,6 +93,4 @@ public:
 
 std::shared_ptr<DialogSide> MakeInteractiveSide() { return std::make_shared<InteractiveSide>(); }
 
-void InstallInteractiveSide() { InstallDialogSide(MakeInteractiveSide()); }
-
 } // namespace wb

@@ -7,8 +7,8 @@
 
 namespace wb {
 
+// The program, the window, the tests and the benchmarks each make one and hand it to the commands that run the
+// component; it makes the Qt application only when a command with a dialog asks for it.
 std::shared_ptr<DialogSide> MakeInteractiveSide();
-// Installs it for every command of the process; the program calls this once at start.
-void InstallInteractiveSide();
 
 } // namespace wb

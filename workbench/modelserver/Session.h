@@ -55,8 +55,17 @@ struct Session {
     // the elements, more exercise the id list's pass changes.
     std::int32_t passesPerGeneration = 1;
 
-    // Generations committed in this session (IdList.Finish); the app tells by it whether a command generated anything.
+    // Generations committed in this session (IdList.Finish); HostRunner turns it into each run's outcome (ComponentRun).
     std::int64_t generationsFinished = 0;
+
+    // Model-server calls refused since the generation under way began ("CreateMember: unknown profile 'X'").
+    std::vector<std::string> refusedCalls;
+    // The component carries on after a refused call and would keep a staircase without its tube or treads; the
+    // host's commands set this false, so a generation with any refused call is rolled back instead of kept.
+    bool keepIncompleteGenerations = true;
+    // The refused calls of the last generation rolled back for them, and how many were.
+    std::vector<std::string> droppedGenerationCalls;
+    std::int64_t generationsDropped = 0;
 
     // Settings folder from the environment, created when missing.
     static std::filesystem::path DefaultConfigDir();

@@ -1,7 +1,7 @@
 // The drawing rendered to PNG through Qt's SVG renderer.
 #include "workbench/png/PngExport.h"
 
-#include "workbench/exchange/drawing/PngRenderer.h"
+#include "workbench/exchange/drawing/DrawingWriters.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -49,6 +49,20 @@ void RenderPng(const std::string& svg, std::ostream& out) {
     out.write(bytes.constData(), bytes.size());
 }
 
-void InstallPngExport() { geometry::InstallPngRenderer(RenderPng); }
+ExportFormat PngFormat() {
+    return {"png", "png", "Drawing image", [](const geometry::ModelSolids& model, const Catalogs& catalogs,
+                                              std::ostream& out, std::ostream&) {
+                geometry::WritePng(model, catalogs, out, RenderPng);
+            }};
+}
+
+const FormatRegistry& ProgramFormats() {
+    static const FormatRegistry formats = [] {
+        FormatRegistry all = StandardFormats();
+        all.Add(PngFormat());
+        return all;
+    }();
+    return formats;
+}
 
 } // namespace wb::png

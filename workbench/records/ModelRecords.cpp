@@ -439,7 +439,10 @@ ModelRecords ModelRecords::OfStaircase(int macro) const {
     return out;
 }
 
-void ElementReader::Skip(int id, const std::string& why) { messages_ << "element " << id << " skipped: " << why << '\n'; }
+void ElementReader::Skip(int id, const std::string& why) {
+    records_.skipped.push_back(id);
+    messages_ << "element " << id << " skipped: " << why << '\n';
+}
 
 void ElementReader::Read(int id, int macro, const std::string& op, const json& args, const json& changes) {
     try {

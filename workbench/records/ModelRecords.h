@@ -163,6 +163,7 @@ struct ModelRecords {
     std::vector<ElementRecord> elements;  // creation order
     std::map<std::string, DumpProfile> profiles;
     std::vector<MacroRecord> macros;
+    std::vector<int> skipped;             // elements whose records were malformed and left out, by id
 
     const ElementRecord* Find(int id) const;
     // Millimetres per document length unit.

@@ -6,11 +6,13 @@
 #include "workbench/records/DocumentRecords.h"
 #include "workbench/records/ElementKinds.h"
 #include "workbench/modelserver/Session.h"
+#include "workbench/studio/CheckDialog.h"
 #include "workbench/studio/CommandLine.h"
 #include "workbench/studio/ModelTree.h"
 #include "workbench/studio/PointPrompter.h"
 #include "workbench/studio/PropertiesPanel.h"
 #include "workbench/commands/PointText.h"
+#include "workbench/png/PngExport.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -210,6 +212,13 @@ void MainWindow::BuildActions() {
     stair->addAction(make("actionModify", tr("&Modify"), QKeySequence(tr("Ctrl+M")), [this] { RunModify(); }));
     stair->addAction(make("actionUpdate", tr("&Update selected"), QKeySequence(), [this] { RunUpdate(false); }));
     stair->addAction(make("actionUpdateAll", tr("Update &all"), QKeySequence(), [this] { RunUpdate(true); }));
+    // Check only reads the document, so it is there while a command is open too.
+    stair->addAction(make("actionCheck", tr("&Check..."), QKeySequence(), [this] {
+        if (!document_.IsOpen() || !selectedStaircase_) return;
+        auto* dialog = new CheckDialog(document_.document(), selectedStaircase_, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    }));
     stair->addSeparator();
     stair->addAction(make("actionUserAxes", tr("User &axes..."), QKeySequence(), [this] { RunUserAxes(); }));
     stair->addAction(make("actionUserAxesPoints", tr("User axes from &three points"), QKeySequence(), [this] { RunUserAxesByPoints(); }));
@@ -233,6 +242,7 @@ void MainWindow::RefreshActions() {
     Action("actionModify")->setEnabled(idle);  // without a selection it asks for a click on a staircase
     Action("actionUpdate")->setEnabled(staircase);
     Action("actionDelete")->setEnabled(staircase);
+    Action("actionCheck")->setEnabled(open && selectedStaircase_ != 0);
     Action("actionUndo")->setEnabled(document_.CanUndo());
     Action("actionRedo")->setEnabled(document_.CanRedo());
 }
@@ -434,12 +444,16 @@ void MainWindow::RunDelete() {
 void MainWindow::RunExport() {
     if (!document_.IsOpen()) return;
     QString filter;
+    QStringList filters;
+    for (const auto& f : png::ProgramFormats().All())
+        filters << QString("%1 (*.%2)").arg(tr(f.description.c_str()), QString::fromStdString(f.extension));
     const QString file = QFileDialog::getSaveFileName(
-        this, tr("Export"), QString::fromStdString(document_.Path().parent_path().string()),
-        tr("STEP (*.step);;glTF binary (*.glb);;STL (*.stl);;IFC (*.ifc);;Bill of materials (*.csv);;Drawing (*.svg);;Drawing image (*.png)"),
-        &filter);
+        this, tr("Export"), QString::fromStdString(document_.Path().parent_path().string()), filters.join(";;"), &filter);
     if (file.isEmpty()) return;
-    const QString format = QFileInfo(file).suffix().toLower();
+    // The file's extension names the format; without one, the filter that was chosen does.
+    QString format = QFileInfo(file).suffix().toLower();
+    if (format.isEmpty() && filters.indexOf(filter) >= 0)
+        format = QString::fromStdString(png::ProgramFormats().All()[filters.indexOf(filter)].name);
     const auto staircase = selectedStaircase_ ? std::optional<host::ElementId>(selectedStaircase_) : std::nullopt;
     const auto result = document_.Export(format.toStdString(), file.toStdString(), staircase, &scene_->Solids());
     progress_->hide();

@@ -6,7 +6,9 @@
 #include "workbench/document/Document.h"
 #include "workbench/document/UndoLog.h"
 #include "workbench/interactive/DialogScript.h"
+#include "workbench/interactive/InteractiveSide.h"
 #include "workbench/modelserver/Session.h"
+#include "workbench/png/PngExport.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -68,14 +70,29 @@ void StudioDocument::SaveAs(const std::filesystem::path& file) {
 
 void StudioDocument::Hold(std::shared_ptr<Document> document) {
     document_ = std::move(document);
-    session_ = HostRunner::MakeSession(document_);
+    StartSession();
+    undo_ = std::make_unique<UndoLog>(*document_);
+    emit documentChanged();
+    emit modelChanged();
+    emit undoStateChanged();
+}
+
+DialogSide& StudioDocument::Dialogs() {
+    if (!dialogs_) dialogs_ = MakeInteractiveSide();
+    return *dialogs_;
+}
+
+void StudioDocument::StartSession() {
+    // The session reads the catalogues and step databases as they are on disk now; a malformed one throws and the
+    // session running before stays.
+    auto session = HostRunner::MakeSession(document_);
     QPointer<StudioDocument> self(this);
-    session_->output = [self](const std::string& text) {
+    session->output = [self](const std::string& text) {
         if (self && !text.empty()) emit self->message(QString::fromStdString(text));
     };
     // OK and Apply run from the event loop; the view follows as soon as the generation is in the document.
-    auto queue = session_->post;
-    session_->post = [self, queue](std::function<void()> work) {
+    auto queue = [dialogs = &Dialogs()](std::function<void()> work) { dialogs->Post(std::move(work)); };
+    session->post = [self, queue](std::function<void()> work) {
         queue([self, work = std::move(work)] {
             work();
             if (!self) return;
@@ -83,12 +100,18 @@ void StudioDocument::Hold(std::shared_ptr<Document> document) {
             if (self->runner_ && self->runner_->cookie && self->runner_->cookie->finished) self->CommandFinished();
         });
     };
-    InstallManagerDialogs(session_);
-    runner_ = std::make_unique<HostRunner>(session_);
-    undo_ = std::make_unique<UndoLog>(*document_);
-    emit documentChanged();
+    InstallManagerDialogs(session);
+    runner_.reset();
+    session_ = std::move(session);
+    runner_ = std::make_unique<HostRunner>(session_, Dialogs());
+}
+
+std::shared_ptr<const Catalogs> StudioDocument::Reload() {
+    if (commandOpen_) throw std::runtime_error("finish the open command first");
+    if (!document_) return Catalogs::Load(Catalogs::DefaultDataDir());
+    StartSession();
     emit modelChanged();
-    emit undoStateChanged();
+    return session_->catalogs;
 }
 
 void StudioDocument::Close() {
@@ -214,7 +237,7 @@ void StudioDocument::EndCommand() {
 commands::UpdateResult StudioDocument::Update(std::optional<host::ElementId> staircase) {
     if (!document_ || commandOpen_) return {};
     StartRecording();
-    auto result = commands::Update(commands::UpdateOptions{Ref(), staircase, std::nullopt}, Feedback());
+    auto result = commands::Update(commands::UpdateOptions{Ref(), staircase, std::nullopt}, Dialogs(), Feedback());
     FinishRecording("Update");
     emit modelChanged();
     return result;
@@ -242,7 +265,8 @@ commands::ExportResult StudioDocument::Export(const std::string& format, const s
                                               std::optional<host::ElementId> staircase,
                                               geometry::SolidCache* solids) {
     if (!document_) return {};
-    return commands::Export(commands::ExportOptions{Ref(), format, out, staircase, solids}, Feedback());
+    return commands::Export(commands::ExportOptions{Ref(), format, out, staircase, solids, &png::ProgramFormats()},
+                            Feedback());
 }
 
 bool StudioDocument::CanUndo() const { return undo_ && !commandOpen_ && undo_->CanUndo(); }

@@ -16,6 +16,7 @@
 #include <string>
 
 namespace wb {
+class DialogSide;
 class Document;
 class HostRunner;
 class UndoLog;
@@ -64,6 +65,11 @@ public:
     void Undo();
     void Redo();
 
+    // The catalogues and step databases read again from disk for the commands that follow; the document, its undo
+    // log and the file stay as they are. Throws when a command is open or a catalogue cannot be read (the ones read
+    // before stay). Answers the catalogues now in use.
+    std::shared_ptr<const Catalogs> Reload();
+
     // Generations finished in this session (each OK or Apply that generated).
     std::int64_t GenerationsFinished() const;
 
@@ -78,12 +84,15 @@ signals:
 
 private:
     void Hold(std::shared_ptr<Document> document);
+    void StartSession();
     void StartRecording();
     void FinishRecording(const std::string& label);
     void WatchCommand();
     void CommandFinished();
     commands::Feedback Feedback();
+    DialogSide& Dialogs();
 
+    std::shared_ptr<DialogSide> dialogs_;  // what the component's commands run with: the window's event loop
     std::shared_ptr<Document> document_;
     std::shared_ptr<Session> session_;
     std::unique_ptr<HostRunner> runner_;

@@ -9,7 +9,6 @@
 #include "workbench/exchange/cad/CadWriters.h"
 #include "workbench/exchange/drawing/DrawingWriters.h"
 #include "workbench/solids/ModelSolids.h"
-#include "workbench/exchange/drawing/PngRenderer.h"
 #include "workbench/checks/StairFigures.h"
 #include "workbench/png/PngExport.h"
 
@@ -34,13 +33,12 @@ namespace {
 using geometry_fixture::Dump;
 using geometry_fixture::Element;
 using json = nlohmann::json;
-using wb::ExportFormat;
 
 class ExportTest : public testing::Test {
 protected:
-    std::string Export(const json& dump, ExportFormat f) {
+    std::string Export(const json& dump, const char* format) {
         std::ostringstream out;
-        wb::ExportModel(dump, catalogs, f, out, messages);
+        wb::ExportModel(dump, catalogs, wb::png::ProgramFormats().At(format), out, messages);
         return out.str();
     }
     static const json& Generated(const std::string& variant) {
@@ -106,19 +104,36 @@ double Circumradius(double ax, double ay, double bx, double by, double cx, doubl
     return a * b * c / (2 * area2);
 }
 
-TEST(ExportFormatTest, ParsesNamesInAnyCase) {
-    const std::pair<const char*, std::optional<ExportFormat>> cases[] = {
-        {"step", ExportFormat::Step}, {"STP", ExportFormat::Step}, {"glb", ExportFormat::Glb},
-        {"Stl", ExportFormat::Stl},   {"csv", ExportFormat::Csv},  {"svg", ExportFormat::Svg},
-        {"png", ExportFormat::Png},   {"gltf", std::nullopt},     {"", std::nullopt},
+TEST(ExportFormatTest, TheRegistryFindsNamesAndAliasesInAnyCase) {
+    const auto& formats = wb::png::ProgramFormats();
+    const std::pair<const char*, const char*> cases[] = {
+        {"step", "step"}, {"STP", "step"}, {"glb", "glb"}, {"Stl", "stl"}, {"csv", "csv"}, {"svg", "svg"},
+        {"png", "png"},   {"IFC", "ifc"},  {"gltf", ""},   {"", ""},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(wb::ParseExportFormat(text), expected) << text;
+    for (const auto& [text, expected] : cases) {
+        const auto* found = formats.Find(text);
+        EXPECT_EQ(found ? found->name : std::string(), expected) << text;
+    }
+    EXPECT_EQ(formats.Names(), "step, glb, stl, ifc, csv, svg or png");
+    try {
+        formats.At("gltf");
+        ADD_FAILURE() << "an unknown name is refused";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "unknown format 'gltf' (step, glb, stl, ifc, csv, svg or png)");
+    }
+    // The libraries without Qt offer every format but the PNG drawing, which needs the program's renderer.
+    EXPECT_EQ(wb::StandardFormats().Find("png"), nullptr);
+    EXPECT_EQ(wb::StandardFormats().All().size() + 1, formats.All().size());
+    // A second line under a name or alias already taken would make --format ambiguous.
+    wb::FormatRegistry mine = wb::StandardFormats();
+    EXPECT_THROW(mine.Add({"stp", "stp", "STEP again", [](auto&, auto&, auto&, auto&) {}}), std::logic_error);
+    EXPECT_THROW(mine.Add({"dxf", "dxf", "no writer", {}}), std::logic_error);
 }
 
 TEST_F(ExportTest, StepIsAp214WithNamesAndColoursAndLeavesStandardOutputAlone) {
     const json& dump = Generated("default");
     testing::internal::CaptureStdout();
-    const std::string step = Export(dump, ExportFormat::Step);
+    const std::string step = Export(dump, "step");
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, "");
     ASSERT_NE(step.find("ISO-10303-21"), std::string::npos);
@@ -136,7 +151,7 @@ TEST_F(ExportTest, ProgressTellsEachStageOnTheCallersThreadAndEndsWithTheExport)
     bool otherThread = false;
     const auto caller = std::this_thread::get_id();
     std::ostringstream out;
-    wb::ExportModel(wb::geometry::ReadModelRecords(Generated("default"), messages), catalogs, ExportFormat::Stl, out,
+    wb::ExportModel(wb::geometry::ReadModelRecords(Generated("default"), messages), catalogs, wb::StandardFormats().At("stl"), out,
                     messages, [&](std::size_t done, std::size_t total, const std::string& what) {
                         otherThread = otherThread || std::this_thread::get_id() != caller;
                         heard.push_back({done, total, what});
@@ -163,14 +178,14 @@ TEST_F(ExportTest, ProgressTellsEachStageOnTheCallersThreadAndEndsWithTheExport)
 
 TEST_F(ExportTest, GlbHasANodePerElementNamedByKindAndId) {
     const json& dump = Generated("default");
-    const auto nodes = geometry_fixture::ReadGlbNodeMeshes(Export(dump, ExportFormat::Glb));
+    const auto nodes = geometry_fixture::ReadGlbNodeMeshes(Export(dump, "glb"));
     const auto model = wb::geometry::BuildModelSolids(dump, catalogs, messages);
     ASSERT_EQ(model.solids.size(), model.records.elements.size());
     for (const auto& s : model.solids) EXPECT_EQ(nodes.count(s.name), 1u) << s.name;
 }
 
 TEST_F(ExportTest, StlHoldsTheTriangles) {
-    const std::string stl = Export(Generated("default"), ExportFormat::Stl);
+    const std::string stl = Export(Generated("default"), "stl");
     ASSERT_GT(stl.size(), 84u);
     std::uint32_t count = 0;
     std::memcpy(&count, stl.data() + 80, 4);
@@ -180,7 +195,7 @@ TEST_F(ExportTest, StlHoldsTheTriangles) {
 
 TEST_F(ExportTest, BillOfMaterialsListsEveryElementWithTotals) {
     const json& dump = Generated("default");
-    const std::string csv = Export(dump, ExportFormat::Csv);
+    const std::string csv = Export(dump, "csv");
     const auto model = wb::geometry::BuildModelSolids(dump, catalogs, messages);
     const auto rows = CsvSection(csv, "id,kind,");
     ASSERT_EQ(rows.size(), model.solids.size());
@@ -221,7 +236,7 @@ TEST_F(ExportTest, BillOfMaterialsDefusesFormulaTexts) {
     const std::string csv = Export(
         Dump({Element(2, "CreateMember", {"CHS 42.4x2.5", {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1000, 0, "=HYPERLINK(\"x\")", -3},
                       {{{"op", "SetFamily"}, {"args", {"+cmd, \"a\""}}}})}),
-        ExportFormat::Csv);
+        "csv");
     EXPECT_NE(csv.find(",\"'=HYPERLINK(\"\"x\"\")\",\"'+cmd, \"\"a\"\"\","), std::string::npos) << csv;
 }
 
@@ -248,6 +263,12 @@ TEST_F(ExportTest, BadRecordsAreNamedAndTheRestExports) {
     for (const auto& [what, id] : broken)
         EXPECT_NE(messages.str().find("element " + std::to_string(id) + " skipped"), std::string::npos)
             << what << " in " << messages.str();
+    // The export tells what it left out by id, malformed records and solids that would not build alike.
+    std::vector<int> leftOut;
+    for (const auto& [what, id] : broken) leftOut.push_back(id);
+    std::sort(leftOut.begin(), leftOut.end());
+    std::ostringstream written, said;
+    EXPECT_EQ(wb::ExportModel(dump, catalogs, wb::StandardFormats().At("csv"), written, said).leftOut, leftOut);
     std::ostringstream step, glb, csv, bomMessages;
     wb::geometry::WriteStep(model, step);
     wb::geometry::WriteGlb(model, glb);
@@ -271,7 +292,7 @@ TEST_F(ExportTest, DrawingShowsPlanElevationAndOverallDimensions) {
     const auto model = wb::geometry::BuildModelSolids(dump, catalogs, messages);
     const auto draw = [&](const wb::geometry::ModelSolids& m, bool png = false) {
         std::ostringstream out;
-        if (png) wb::geometry::WritePng(m, catalogs, out);
+        if (png) wb::geometry::WritePng(m, catalogs, out, wb::png::RenderPng);
         else wb::geometry::WriteSvg(m, catalogs, out);
         return out.str();
     };
@@ -340,10 +361,9 @@ TEST_F(ExportTest, DrawingShowsPlanElevationAndOverallDimensions) {
     EXPECT_NE(derived.find(">\u00d8 " + fixed(param(5), 0) + " mm<"), std::string::npos);
     EXPECT_NE(derived.find(">3000 mm<"), std::string::npos);
 
-    // The PNG needs the renderer the program installs; without it the export says so instead of writing nothing.
-    wb::geometry::InstallPngRenderer(nullptr);
-    EXPECT_THROW(draw(model, true), std::runtime_error);
-    wb::png::InstallPngExport();
+    // The PNG needs the renderer the program hands over; without one the writer says so instead of writing nothing.
+    std::ostringstream nothing;
+    EXPECT_THROW(wb::geometry::WritePng(model, catalogs, nothing, {}), std::runtime_error);
     const std::string png = draw(model, true);
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
