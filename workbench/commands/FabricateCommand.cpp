@@ -5,11 +5,12 @@
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/DocumentError.h"
+// Before the kernel's headers, whose Handle macro would meet the connection's Handle().
+#include "workbench/document/Sqlite.h"
 
 #ifdef HELKO_HAVE_GEOMETRY
 #include "workbench/document/MarkTable.h"
 #include "workbench/exchange/ifc/IfcExport.h"
-#include "workbench/document/Sqlite.h"
 #include "workbench/fabrication/Package.h"
 #include "workbench/fabrication/Sha256.h"
 #include "workbench/records/DocumentRecords.h"
@@ -153,7 +154,7 @@ FabricateResult Fabricate(const FabricateOptions& o, const Feedback& feedback) {
         PackageInfo info;
         info.order = file.stem().string();
         info.document = file.string();
-        info.program = "helko " + VersionText();
+        info.program = VersionText();
 
         fs::create_directories(o.out);
         for (const char* sub : {"nc", "dxf", "step"}) fs::create_directories(o.out / sub);

@@ -129,6 +129,7 @@ struct Piece {
     std::optional<TreadFold> fold;
     double thickness = 0;
     double density = 7850;
+    bool fitted = false;  // an end cut to fit another element
 };
 
 // What one solid in its own axes tells the shop.
@@ -238,6 +239,7 @@ ShopParts CollectShopParts(const ModelSolids& model, const Catalogs& catalogs, M
         p.own = s.shape.Moved(TopLoc_Location(toOwn));
         p.shapeKey = ShapeKey("own", s.shape) + PlacementKey(toOwn * s.shape.Location().Transformation());
         p.role = s.kind;
+        p.fitted = !e.fits.empty();
         p.grade = MaterialOf(e);
         p.density = DensityOf(catalogs, p.grade);
         if (const auto* m = std::get_if<MemberRecord>(&e.data)) {
@@ -442,7 +444,8 @@ ShopParts CollectShopParts(const ModelSolids& model, const Catalogs& catalogs, M
                 part.length = p.cutLength;
                 part.startCut = r.cuts.start;
                 part.endCut = r.cuts.end;
-                part.coped = r.cuts.coped;
+                // A bent rail's ends are fitted to the posts it meets; its cut is in its STEP.
+                part.coped = r.cuts.coped || (p.kind == PartKind::Rail && p.fitted);
             } else if (r.flat) {
                 double x0, y0, x1, y1;
                 ContourBox(r.flat->outer, x0, y0, x1, y1);
