@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
 #ifdef HELKO_BINARY_DIR
     setenv("HELKO_MODULE_DIR", HELKO_BINARY_DIR "/lib", 0);
 #endif
+    // Tests start from an empty store of last-used values, as the component's first run without any; a test of the
+    // shipped values clears this for the helko it runs.
+    setenv("HELKO_NO_SHIPPED_DEFAULTS", "1", 0);
     // Tests never touch the user's own settings.
     if (!std::getenv("HELKO_CONFIG_DIR")) {
         static char dir[] = "/tmp/helko-test-config-XXXXXX";

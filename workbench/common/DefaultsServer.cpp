@@ -6,9 +6,12 @@
 #include "workbench/common/DocumentUnits.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/faults/FaultPlan.h"
+#include "workbench/document/StaircaseValues.h"
 #include "workbench/document/VariantJson.h"
 
+#include <cstdlib>
 #include <stdexcept>
+#include <system_error>
 
 namespace wb {
 
@@ -36,11 +39,25 @@ void WbDefaultsServer::RequireInit() const {
     if (!initialised_) throw HostError(host::errHostFailure, "The defaults store is not initialised");
 }
 
+std::filesystem::path WbDefaultsServer::ShippedFile() const {
+    // Tests of a first run without last-used values ask for an empty store.
+    if (const char* off = std::getenv("HELKO_NO_SHIPPED_DEFAULTS"); off && *off && std::string(off) != "0") return {};
+    const std::filesystem::path data =
+        session_ && session_->catalogs ? session_->catalogs->dataDir : Catalogs::DefaultDataDir();
+    return data / "defaults" / file_.filename();
+}
+
 void WbDefaultsServer::Load(bool reportDamage) {
     params_.clear();
     objects_.clear();
     if (file_.empty()) return;
-    const JsonRead read = ReadJsonFile(file_);
+    // A new installation starts from the values shipped for this unit system, as a detailer would first set them;
+    // the user's own file replaces them as soon as there is one.
+    std::error_code ec;
+    const bool own = std::filesystem::exists(file_, ec) || ec;
+    const std::filesystem::path from = own ? file_ : ShippedFile();
+    if (from.empty()) return;
+    const JsonRead read = ReadJsonFile(from);
     if (!read.json) {
         if (reportDamage && !read.error.empty() && session_ && session_->output)
             session_->output("The last-used values of " + macroKey_ + " are damaged and were ignored.");
@@ -68,12 +85,41 @@ void WbDefaultsServer::Load(bool reportDamage) {
             params_.clear();
             objects_.clear();
         }
+        // A value the dialog refuses would be shown and refused at every OK: the file is not used at all.
+        if (const auto refused = RefusedValue(); !refused.empty()) {
+            params_.clear();
+            objects_.clear();
+            if (reportDamage && session_ && session_->output)
+                session_->output("The last-used values of " + macroKey_ + " in " + from.string() +
+                                 " were ignored: " + refused + ".");
+            return;
+        }
     } catch (const std::exception&) {
         params_.clear();
         objects_.clear();
         if (reportDamage && session_ && session_->output)
             session_->output("The last-used values of " + macroKey_ + " are damaged and were ignored.");
     }
+}
+
+std::string WbDefaultsServer::RefusedValue() const {
+    if (macroKey_ != kStaircaseMacroKey) return {};
+    for (const auto& [id, value] : params_) {
+        const auto* rule = FindStaircaseValue(id);
+        if (!rule || value.IsEmpty()) continue;
+        std::string why;
+        if (value.IsList())
+            why = "is a list";
+        else if (value.IsNumber() && rule->kind != ValueKind::Text)
+            why = NumberProblem(*rule, value.ToNumber(), units_);
+        else
+            why = TextProblem(*rule, value.ToText(), units_);
+        if (!why.empty()) {
+            // Problems about a number begin with it; the others read after the value's name.
+            return ValueName(*rule) + " " + why;
+        }
+    }
+    return {};
 }
 
 nlohmann::json WbDefaultsServer::ToJson() const {
