@@ -9,8 +9,6 @@
 #include "workbench/exchange/Export.h"
 #endif
 
-#include <cstdlib>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -18,18 +16,11 @@
 namespace wb::commands {
 
 namespace {
-// The export names each element it leaves out on a line "element ID skipped: why" (or "has no quantities").
-std::size_t CountSkipped(const std::string& messages, Reporter& reporter) {
-    std::set<long> skipped;
+// The export's own lines (what it left out and why, what it noted) are passed on as they stand.
+void PassOn(const std::string& messages, Reporter& reporter) {
     std::istringstream lines(messages);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty()) continue;
-        reporter.Say(Message::Kind::Output, line);
-        if (line.rfind("element ", 0) != 0) continue;
-        const bool left = line.find(" skipped") != std::string::npos || line.find("has no quantities") != std::string::npos;
-        if (left) skipped.insert(std::strtol(line.c_str() + 8, nullptr, 10));
-    }
-    return skipped.size();
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) reporter.Say(Message::Kind::Output, line);
 }
 } // namespace
 
@@ -38,27 +29,27 @@ ExportResult Export(const ExportOptions& o, const Feedback& feedback) {
     Reporter reporter(feedback, result);
     Guarded(reporter, [&] {
 #ifdef HELKO_HAVE_GEOMETRY
-        const auto format = ParseExportFormat(o.format);
-        if (!format) throw std::invalid_argument("unknown format '" + o.format + "' (step, glb, stl, csv, svg, png or ifc)");
+        const ExportFormat& format = (o.formats ? *o.formats : StandardFormats()).At(o.format);
         const auto document = OpenDocumentForReading(o.document);
         const auto file = document->Path();
         OutputFile output(o.out, {file, file.string() + "-wal", file.string() + "-shm", file.string() + "-journal"});
         std::ostringstream messages;
         auto records = geometry::ReadModelRecords(*document, o.staircase, messages);
         // Elements that were all left out still make a (partial) export that names them.
-        if (records.elements.empty() && messages.str().empty()) {
+        if (records.elements.empty() && records.skipped.empty()) {
             reporter.Fail(Outcome::Failed, std::string("nothing to export") + (o.staircase ? " for that staircase" : ""));
             return;
         }
         const auto catalogs = Catalogs::Load(Catalogs::DefaultDataDir());
-        ExportModel(std::move(records), *catalogs, *format, output.stream(), messages,
-                    [&reporter](std::size_t done, std::size_t total, const std::string& what) {
-                        reporter.Progress(done, total, what);
-                    },
-                    o.solids);
+        const auto report = ExportModel(std::move(records), *catalogs, format, output.stream(), messages,
+                                        [&reporter](std::size_t done, std::size_t total, const std::string& what) {
+                                            reporter.Progress(done, total, what);
+                                        },
+                                        o.solids);
         output.Commit();
         result.written = o.out;
-        result.skipped = CountSkipped(messages.str(), reporter);
+        PassOn(messages.str(), reporter);
+        result.skipped = report.leftOut.size();
         reporter.Say(Message::Kind::Note, "wrote " + o.out.string());
         if (result.skipped > 0) {
             result.outcome = Outcome::Partial;
