@@ -1,22 +1,20 @@
 // Reading one catalog file: JSON parsing and typed field access whose faults name the file and the entry.
 #include "workbench/catalogs/CatalogFile.h"
 
+#include "workbench/catalogs/BoundedFile.h"
+#include "workbench/catalogs/DataJson.h"
+
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace wb::catalog {
 
 CatalogFile::CatalogFile(const std::filesystem::path& path) : path_(path.string()) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        root_ = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(std::string("not valid JSON (") + e.what() + ")");
-    }
+    const BoundedRead read = ReadBoundedFile(path);
+    if (!read.text) Fail(read.error);
+    std::string fault;
+    auto root = ParseDataJson(*read.text, fault);
+    if (!root) Fail(fault);
+    root_ = std::move(*root);
     if (!root_.is_object()) Fail("the top level is not an object");
 }
 

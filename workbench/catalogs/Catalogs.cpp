@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 std::shared_ptr<const Catalogs> Catalogs::Load(const fs::path& dataDir) {
     auto c = std::make_shared<Catalogs>();
+    c->dataDir = dataDir;
     c->profiles = catalog::ReadProfiles(dataDir / "profiles.json");
     c->materials = catalog::ReadMaterials(dataDir / "materials.json");
     c->weldTypes = catalog::ReadWeldTypes(dataDir / "weld_types.json");
@@ -34,6 +35,7 @@ std::shared_ptr<const Catalogs> Catalogs::Load(const fs::path& dataDir) {
     std::set<std::string> fileNames, dbNames;
     for (const auto& f : files) {
         StepDatabase db = catalog::ReadStepDatabase(f);
+        db.source = f;
         catalog::CheckStepAngles(db, f);
         if (!fileNames.insert(db.file).second)
             throw CatalogError(f.string() + ": duplicate database file '" + db.file + "'");

@@ -90,6 +90,7 @@ struct StepDatabase {
     std::string category;      // "Helko"
     std::string description;   // also its caption
     std::vector<StepObject> objects;
+    std::filesystem::path source;  // the data file it was read from
 };
 
 class CatalogError : public std::runtime_error {
@@ -104,6 +105,7 @@ public:
     // The data folder: $HELKO_DATA_DIR, else the data/ folder next to the program's install, else the source tree's.
     static std::filesystem::path DefaultDataDir();
 
+    std::filesystem::path dataDir;  // where they were read from, to name a file a look-up misses in
     std::vector<Profile> profiles;
     std::vector<Material> materials;
     std::vector<WeldType> weldTypes;

@@ -53,4 +53,13 @@ std::string DefaultBoltGrade(const BoltCatalog* bolts, UnitSystem units) {
     return grades.front();
 }
 
+std::string GradeIn(const BoltCatalog* bolts, UnitSystem units, const std::string& grade) {
+    if (bolts) {
+        const auto& own = BoltGrades(*bolts, units);
+        if (std::find(own.begin(), own.end(), grade) != own.end()) return grade;
+    }
+    const UnitSystem other = units == UnitSystem::Metric ? UnitSystem::Imperial : UnitSystem::Metric;
+    return grade == DefaultBoltGrade(bolts, other) ? DefaultBoltGrade(bolts, units) : grade;
+}
+
 } // namespace wb

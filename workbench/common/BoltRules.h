@@ -24,4 +24,8 @@ double ClearanceHole(const BoltCatalog* bolts, UnitSystem units, double diameter
 double DefaultBoltDiameter(UnitSystem units);
 std::string DefaultBoltGrade(const BoltCatalog* bolts, UnitSystem units);
 
+// The grade as this unit system's bolts have it: the other system's default grade (the staircase's "4.6", the same
+// in both systems) is this system's default (A307 for inch bolts, its counterpart); other grades stay as they are.
+std::string GradeIn(const BoltCatalog* bolts, UnitSystem units, const std::string& grade);
+
 } // namespace wb

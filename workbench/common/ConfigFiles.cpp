@@ -2,6 +2,7 @@
 #include "workbench/common/ConfigFiles.h"
 
 #include "component/host/HostError.h"
+#include "workbench/catalogs/BoundedFile.h"
 #include "workbench/document/BoundedJson.h"
 
 #include <sys/stat.h>
@@ -81,15 +82,14 @@ JsonRead ReadJsonFile(const std::filesystem::path& file) {
             return result;
         }
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.error = "cannot open " + file.string();
+    // A settings file replaced by a FIFO or a link to a device is not read: it would block or never end.
+    const BoundedRead read = ReadBoundedFile(file);
+    if (!read.text) {
+        result.error = file.string() + " " + read.error;
         return result;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     try {
-        result.json = std::make_shared<const nlohmann::json>(ParseBoundedJson(buffer.str()));
+        result.json = std::make_shared<const nlohmann::json>(ParseBoundedJson(*read.text));
     } catch (const nlohmann::json::exception& e) {
         result.error = e.what();
         return result;

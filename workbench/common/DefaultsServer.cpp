@@ -6,6 +6,7 @@
 #include "workbench/common/DocumentUnits.h"
 #include "workbench/common/ServiceFactories.h"
 #include "workbench/faults/FaultPlan.h"
+#include "workbench/document/StaircaseValues.h"
 #include "workbench/document/VariantJson.h"
 
 #include <cstdlib>
@@ -84,12 +85,41 @@ void WbDefaultsServer::Load(bool reportDamage) {
             params_.clear();
             objects_.clear();
         }
+        // A value the dialog refuses would be shown and refused at every OK: the file is not used at all.
+        if (const auto refused = RefusedValue(); !refused.empty()) {
+            params_.clear();
+            objects_.clear();
+            if (reportDamage && session_ && session_->output)
+                session_->output("The last-used values of " + macroKey_ + " in " + from.string() +
+                                 " were ignored: " + refused + ".");
+            return;
+        }
     } catch (const std::exception&) {
         params_.clear();
         objects_.clear();
         if (reportDamage && session_ && session_->output)
             session_->output("The last-used values of " + macroKey_ + " are damaged and were ignored.");
     }
+}
+
+std::string WbDefaultsServer::RefusedValue() const {
+    if (macroKey_ != kStaircaseMacroKey) return {};
+    for (const auto& [id, value] : params_) {
+        const auto* rule = FindStaircaseValue(id);
+        if (!rule || value.IsEmpty()) continue;
+        std::string why;
+        if (value.IsList())
+            why = "is a list";
+        else if (value.IsNumber() && rule->kind != ValueKind::Text)
+            why = NumberProblem(*rule, value.ToNumber(), units_);
+        else
+            why = TextProblem(*rule, value.ToText(), units_);
+        if (!why.empty()) {
+            // Problems about a number begin with it; the others read after the value's name.
+            return ValueName(*rule) + " " + why;
+        }
+    }
+    return {};
 }
 
 nlohmann::json WbDefaultsServer::ToJson() const {

@@ -28,6 +28,7 @@ public:
     // The last-used value of a parameter id, when one was saved for this macro.
     std::optional<host::Variant> LastUsed(std::int16_t id) const;
 
+    const std::string& MacroKey() const { return macroKey_; }
     // Where this macro's values live (empty before Init or without a settings folder).
     const std::filesystem::path& File() const { return file_; }
 
@@ -38,6 +39,8 @@ private:
     };
     // Reads the file, or the shipped one while the user has none; a damaged one counts as empty and is reported once.
     void Load(bool reportDamage);
+    // Why the loaded values are not what the dialog accepts (the first such value); empty when they are.
+    std::string RefusedValue() const;
     // The values shipped in the data folder for this macro and unit system; empty when the store must start empty
     // (HELKO_NO_SHIPPED_DEFAULTS=1).
     std::filesystem::path ShippedFile() const;

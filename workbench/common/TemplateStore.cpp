@@ -1,6 +1,7 @@
 // Reading and writing the template file; values keep their kind (number, text, empty, list).
 #include "workbench/common/TemplateStore.h"
 
+#include "workbench/catalogs/BoundedFile.h"
 #include "workbench/document/BoundedJson.h"
 
 #include <nlohmann/json.hpp>
@@ -67,12 +68,11 @@ std::vector<ParamTemplate> Parse(const json& doc) {
 
 TemplateStore::TemplateStore(const std::filesystem::path& configDir, const std::string& project)
     : file_(configDir / "templates" / (FileStem(project) + ".json")) {
-    std::ifstream in(file_);
-    if (!in) return;
+    const BoundedRead read = ReadBoundedFile(file_);
+    if (read.missing) return;
     try {
-        std::stringstream text;
-        text << in.rdbuf();
-        templates_ = Parse(ParseBoundedJson(text.str()));
+        if (!read.text) throw std::runtime_error(read.error);
+        templates_ = Parse(ParseBoundedJson(*read.text));
     } catch (const std::exception&) {
         // Kept aside at the next save rather than overwritten: the user may want it back.
         templates_.clear();

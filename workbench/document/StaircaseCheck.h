@@ -2,6 +2,7 @@
 #pragma once
 
 #include "component/host/Geometry.h"
+#include "workbench/catalogs/Catalogs.h"
 
 #include <optional>
 #include <string>
@@ -19,8 +20,9 @@ struct StaircaseCheck {
 };
 
 // The component takes stored values as they are and fills missing ones with defaults (older records rely on
-// that); values that cannot be read, or a missing value without which the staircase cannot be rebuilt, would
-// rebuild it wrong, so they are refused here.
-StaircaseCheck CheckStaircase(Document& document, host::ElementId staircase);
+// that); values that cannot be read, that the dialog would refuse, that name what the catalogues do not hold, or a
+// missing value without which the staircase cannot be rebuilt, would rebuild it wrong (a tube or every tread
+// quietly gone), so they are refused here. Without catalogues the profiles and steps are not looked up.
+StaircaseCheck CheckStaircase(Document& document, host::ElementId staircase, const Catalogs* catalogs = nullptr);
 
 } // namespace wb

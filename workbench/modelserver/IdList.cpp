@@ -7,7 +7,10 @@
 
 namespace wb {
 
-WbIdList::WbIdList(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+WbIdList::WbIdList(std::shared_ptr<Session> session) : session_(std::move(session)) {
+    // A generation starts with a new id list: what was refused before it is not its concern.
+    if (session_) session_->refusedCalls.clear();
+}
 
 WbIdList::~WbIdList() {
     // An unfinished generation is undone: its staged elements are forgotten, its transaction rolled back.
@@ -76,7 +79,13 @@ void WbIdList::Finish() {
     if (finished_) return;
     if (inPass_) EndPass();
     // Without a pass that began on a known macro object nothing of this generation belongs anywhere: drop it.
-    const bool generated = transaction_ != nullptr && passes_ > 0;
+    bool generated = transaction_ != nullptr && passes_ > 0;
+    // A generation that lost elements to refused calls is dropped whole where the host keeps only whole ones.
+    if (generated && session_ && !session_->keepIncompleteGenerations && !session_->refusedCalls.empty()) {
+        generated = false;
+        session_->droppedGenerationCalls = session_->refusedCalls;
+        ++session_->generationsDropped;
+    }
     if (generated) {
         DocumentCall([&] {
             document_->KeepStaged();

@@ -23,26 +23,32 @@ public:
 
     host::ElementId CreateMacroObject(const std::string& typeKey, const std::string& macroKey,
                                       const host::Point& position) override {
-        Fault("ModelServer.CreateMacroObject");
-        return DocumentCall([&] { return Doc().CreateMacro(typeKey, macroKey, position); });
+        return Recorded("CreateMacroObject", [&] {
+            Fault("ModelServer.CreateMacroObject");
+            return DocumentCall([&] { return Doc().CreateMacro(typeKey, macroKey, position); });
+        });
     }
 
     void AddToMacroObject(host::ElementId macroObject, host::ElementId element) override {
-        Fault("ModelServer.AddToMacroObject");
-        RequireMacro("AddToMacroObject", macroObject);
-        RequireElement("AddToMacroObject", element);
-        DocumentCall([&] { Doc().AddToMacro(macroObject, element); });
+        return Recorded("AddToMacroObject", [&] {
+            Fault("ModelServer.AddToMacroObject");
+            RequireMacro("AddToMacroObject", macroObject);
+            RequireElement("AddToMacroObject", element);
+            DocumentCall([&] { Doc().AddToMacro(macroObject, element); });
+        });
     }
 
     void UseIdList(const std::shared_ptr<host::IdList>& ids) override {
-        Fault("ModelServer.UseIdList");
-        auto list = std::dynamic_pointer_cast<WbIdList>(ids);
-        if (!list) {
-            host::Use(ids);
-            ThrowInvalid("ModelServer.UseIdList: the id list was not made by this host");
-        }
-        list->StartGeneration();
-        ids_ = std::move(list);
+        return Recorded("UseIdList", [&] {
+            Fault("ModelServer.UseIdList");
+            auto list = std::dynamic_pointer_cast<WbIdList>(ids);
+            if (!list) {
+                host::Use(ids);
+                ThrowInvalid("ModelServer.UseIdList: the id list was not made by this host");
+            }
+            list->StartGeneration();
+            ids_ = std::move(list);
+        });
     }
 
     void PassMode(std::int32_t mode) override {
@@ -59,36 +65,44 @@ public:
     host::ElementId CreateMember(const std::string& profile, const host::Point& start, const host::Vector& orientation,
                                  const host::Vector& axis, double length, std::int32_t code,
                                  const std::string& material, std::int32_t kind) override {
-        Fault("ModelServer.CreateMember");
-        const auto& p = RequireProfile("CreateMember", profile);
-        return CreateWithProfile(p, "CreateMember",
-                                 JsonArgs().Add(profile).Add(start).Add(orientation).Add(axis).Add(length).Add(code)
-                                     .Add(material).Add(kind));
+        return Recorded("CreateMember", [&] {
+            Fault("ModelServer.CreateMember");
+            const auto& p = RequireProfile("CreateMember", profile);
+            return CreateWithProfile(p, "CreateMember",
+                                     JsonArgs().Add(profile).Add(start).Add(orientation).Add(axis).Add(length).Add(code)
+                                         .Add(material).Add(kind));
+        });
     }
 
     host::ElementId CreateHelixMember(const host::Point& start, double sweep, const host::Vector& axis,
                                       const host::Point& center, double rise, const std::string& profile,
                                       std::int32_t code, const std::string& material, std::int32_t kind) override {
-        Fault("ModelServer.CreateHelixMember");
-        const auto& p = RequireProfile("CreateHelixMember", profile);
-        return CreateWithProfile(p, "CreateHelixMember",
-                                 JsonArgs().Add(start).Add(sweep).Add(axis).Add(center).Add(rise).Add(profile)
-                                     .Add(code).Add(material).Add(kind));
+        return Recorded("CreateHelixMember", [&] {
+            Fault("ModelServer.CreateHelixMember");
+            const auto& p = RequireProfile("CreateHelixMember", profile);
+            return CreateWithProfile(p, "CreateHelixMember",
+                                     JsonArgs().Add(start).Add(sweep).Add(axis).Add(center).Add(rise).Add(profile)
+                                         .Add(code).Add(material).Add(kind));
+        });
     }
 
     host::ElementId CreatePlate(double width, double height, double thickness, std::int32_t code,
                                 const host::Point& origin, const host::Vector& xDirection, const host::Vector& normal,
                                 std::int32_t code2, const std::string& material, std::int32_t kind) override {
-        Fault("ModelServer.CreatePlate");
-        return Create("CreatePlate", JsonArgs().Add(width).Add(height).Add(thickness).Add(code).Add(origin)
-                                         .Add(xDirection).Add(normal).Add(code2).Add(material).Add(kind));
+        return Recorded("CreatePlate", [&] {
+            Fault("ModelServer.CreatePlate");
+            return Create("CreatePlate", JsonArgs().Add(width).Add(height).Add(thickness).Add(code).Add(origin)
+                                             .Add(xDirection).Add(normal).Add(code2).Add(material).Add(kind));
+        });
     }
 
     void OffsetPlate(host::ElementId plate, double dx, double dy, std::int32_t code, double dz) override {
-        Fault("ModelServer.OffsetPlate");
-        RequireElement("OffsetPlate", plate, "CreatePlate");
-        const auto args = JsonArgs().Add(dx).Add(dy).Add(code).Add(dz).Text();
-        DocumentCall([&] { Doc().AppendChangeText(plate, "OffsetPlate", args); });
+        return Recorded("OffsetPlate", [&] {
+            Fault("ModelServer.OffsetPlate");
+            RequireElement("OffsetPlate", plate, "CreatePlate");
+            const auto args = JsonArgs().Add(dx).Add(dy).Add(code).Add(dz).Text();
+            DocumentCall([&] { Doc().AppendChangeText(plate, "OffsetPlate", args); });
+        });
     }
 
     // Holes get a row of their own (owned by the macro object, so a regeneration replaces them) and are
@@ -96,13 +110,15 @@ public:
     void AddHoles(host::ElementId plate, double diameter, double pitch1, double pitch2, std::int32_t rows,
                   std::int32_t columns, const host::Point& firstHole, const host::Vector& normal,
                   host::ElementId owner, double value1, double value2) override {
-        Fault("ModelServer.AddHoles");
-        RequireElement("AddHoles", plate, "CreatePlate");
-        RequireOwner("AddHoles", owner);
-        JsonArgs rest;
-        rest.Add(diameter).Add(pitch1).Add(pitch2).Add(rows).Add(columns).Add(firstHole).Add(normal).Add(owner)
-            .Add(value1).Add(value2);
-        ChangeWithRow("AddHoles", plate, owner, JsonArgs().Add(plate).AddAll(rest), rest);
+        return Recorded("AddHoles", [&] {
+            Fault("ModelServer.AddHoles");
+            RequireElement("AddHoles", plate, "CreatePlate");
+            RequireOwner("AddHoles", owner);
+            JsonArgs rest;
+            rest.Add(diameter).Add(pitch1).Add(pitch2).Add(rows).Add(columns).Add(firstHole).Add(normal).Add(owner)
+                .Add(value1).Add(value2);
+            ChangeWithRow("AddHoles", plate, owner, JsonArgs().Add(plate).AddAll(rest), rest);
+        });
     }
 
     host::ElementId CreateBolts(const std::shared_ptr<host::BoltSelector>& bolts,
@@ -111,78 +127,90 @@ public:
                                 const host::Vector& axis, const host::Vector& rowDirection, host::ElementId owner,
                                 std::int32_t code, double value2, double value3, double value4,
                                 std::int32_t kind) override {
-        Fault("ModelServer.CreateBolts");
-        auto& selector = host::Use(bolts);
-        if (parts.empty()) ThrowInvalid("CreateBolts: a bolt group needs at least one part");
-        for (const auto part : parts) RequireElement("CreateBolts", part);
-        RequireOwner("CreateBolts", owner);
-        const json bolt = {{"diameter", selector.Diameter()}, {"grade", selector.Grade()}};
-        return Create("CreateBolts", JsonArgs().Add(bolt).Add(parts).Add(value1).Add(distance).Add(rows).Add(count)
-                                         .Add(first).Add(axis).Add(rowDirection).Add(owner).Add(code).Add(value2)
-                                         .Add(value3).Add(value4).Add(kind),
-                      owner);
+        return Recorded("CreateBolts", [&] {
+            Fault("ModelServer.CreateBolts");
+            auto& selector = host::Use(bolts);
+            if (parts.empty()) ThrowInvalid("CreateBolts: a bolt group needs at least one part");
+            for (const auto part : parts) RequireElement("CreateBolts", part);
+            RequireOwner("CreateBolts", owner);
+            const json bolt = {{"diameter", selector.Diameter()}, {"grade", selector.Grade()}};
+            return Create("CreateBolts", JsonArgs().Add(bolt).Add(parts).Add(value1).Add(distance).Add(rows).Add(count)
+                                             .Add(first).Add(axis).Add(rowDirection).Add(owner).Add(code).Add(value2)
+                                             .Add(value3).Add(value4).Add(kind),
+                          owner);
+        });
     }
 
     host::ElementId CreateWeld(host::ElementId first, host::ElementId second, std::int32_t weldType,
                                double thickness, host::ElementId owner, std::int32_t code,
                                std::int32_t kind) override {
-        Fault("ModelServer.CreateWeld");
-        RequireElement("CreateWeld", first);
-        RequireElement("CreateWeld", second);
-        RequireOwner("CreateWeld", owner);
-        return Create("CreateWeld",
-                      JsonArgs().Add(first).Add(second).Add(weldType).Add(thickness).Add(owner).Add(code).Add(kind),
-                      owner);
+        return Recorded("CreateWeld", [&] {
+            Fault("ModelServer.CreateWeld");
+            RequireElement("CreateWeld", first);
+            RequireElement("CreateWeld", second);
+            RequireOwner("CreateWeld", owner);
+            return Create("CreateWeld",
+                          JsonArgs().Add(first).Add(second).Add(weldType).Add(thickness).Add(owner).Add(code).Add(kind),
+                          owner);
+        });
     }
 
     host::ElementId CreateLineWeld(host::ElementId first, host::ElementId second, const host::PointList& line,
                                    const std::vector<host::Vector>& faces, const std::vector<host::Vector>& sides,
                                    std::int32_t weldType, double thickness, host::ElementId owner,
                                    const host::Vector& direction, std::int32_t code, std::int32_t kind) override {
-        Fault("ModelServer.CreateLineWeld");
-        RequireElement("CreateLineWeld", first);
-        RequireElement("CreateLineWeld", second);
-        RequireOwner("CreateLineWeld", owner);
-        if (line.size() < 2) ThrowInvalid("CreateLineWeld: a weld line needs at least two points");
-        return Create("CreateLineWeld", JsonArgs().Add(first).Add(second).Add(line).Add(faces).Add(sides)
-                                            .Add(weldType).Add(thickness).Add(owner).Add(direction).Add(code).Add(kind),
-                      owner);
+        return Recorded("CreateLineWeld", [&] {
+            Fault("ModelServer.CreateLineWeld");
+            RequireElement("CreateLineWeld", first);
+            RequireElement("CreateLineWeld", second);
+            RequireOwner("CreateLineWeld", owner);
+            if (line.size() < 2) ThrowInvalid("CreateLineWeld: a weld line needs at least two points");
+            return Create("CreateLineWeld", JsonArgs().Add(first).Add(second).Add(line).Add(faces).Add(sides)
+                                                .Add(weldType).Add(thickness).Add(owner).Add(direction).Add(code).Add(kind),
+                          owner);
+        });
     }
 
     // Like holes: a row of its own and a change of the fitted member.
     void FitMember(host::ElementId member, host::ElementId to, host::ElementId owner, std::int32_t mode,
                    std::int32_t code, const std::array<double, 11>& values, std::int32_t code2, std::int32_t endFlag,
                    double gap) override {
-        Fault("ModelServer.FitMember");
-        RequireElement("FitMember", member);
-        RequireElement("FitMember", to);
-        RequireOwner("FitMember", owner);
-        JsonArgs rest;
-        rest.Add(to).Add(owner).Add(mode).Add(code);
-        for (const double v : values) rest.Add(v);
-        rest.Add(code2).Add(endFlag).Add(gap);
-        ChangeWithRow("FitMember", member, owner, JsonArgs().Add(member).AddAll(rest), rest);
+        return Recorded("FitMember", [&] {
+            Fault("ModelServer.FitMember");
+            RequireElement("FitMember", member);
+            RequireElement("FitMember", to);
+            RequireOwner("FitMember", owner);
+            JsonArgs rest;
+            rest.Add(to).Add(owner).Add(mode).Add(code);
+            for (const double v : values) rest.Add(v);
+            rest.Add(code2).Add(endFlag).Add(gap);
+            ChangeWithRow("FitMember", member, owner, JsonArgs().Add(member).AddAll(rest), rest);
+        });
     }
 
     host::ElementId CreateUserObject(const std::string& database, const std::string& name,
                                      const host::Point& insertion, const host::Vector& normal,
                                      const host::Vector& direction, const std::string& extra,
                                      const std::string& family, std::int32_t kind) override {
-        Fault("ModelServer.CreateUserObject");
-        const auto* db = FindStepDatabase(SessionCatalogs(session_), database);
-        if (!db) ThrowNotFound("CreateUserObject: unknown step database '" + database + "'");
-        bool known = false;
-        for (const auto& object : db->objects) known = known || object.name == name;
-        if (!known) ThrowNotFound("CreateUserObject: no step '" + name + "' in step database '" + database + "'");
-        return Create("CreateUserObject", JsonArgs().Add(database).Add(name).Add(insertion).Add(normal)
-                                              .Add(direction).Add(extra).Add(family).Add(kind));
+        return Recorded("CreateUserObject", [&] {
+            Fault("ModelServer.CreateUserObject");
+            const auto* db = FindStepDatabase(SessionCatalogs(session_), database);
+            if (!db) ThrowNotFound("CreateUserObject: unknown step database '" + database + "'");
+            bool known = false;
+            for (const auto& object : db->objects) known = known || object.name == name;
+            if (!known) ThrowNotFound("CreateUserObject: no step '" + name + "' in step database '" + database + "'");
+            return Create("CreateUserObject", JsonArgs().Add(database).Add(name).Add(insertion).Add(normal)
+                                                  .Add(direction).Add(extra).Add(family).Add(kind));
+        });
     }
 
     void SetFamily(host::ElementId element, const std::string& family) override {
-        Fault("ModelServer.SetFamily");
-        RequireElement("SetFamily", element);
-        const auto args = JsonArgs().Add(family).Text();
-        DocumentCall([&] { Doc().AppendChangeText(element, "SetFamily", args); });
+        return Recorded("SetFamily", [&] {
+            Fault("ModelServer.SetFamily");
+            RequireElement("SetFamily", element);
+            const auto args = JsonArgs().Add(family).Text();
+            DocumentCall([&] { Doc().AppendChangeText(element, "SetFamily", args); });
+        });
     }
 
     std::string GetStoredParam(host::ElementId macroObject, std::int32_t paramId) override {
@@ -196,37 +224,41 @@ public:
     }
 
     void GetProfileBox(const std::string& profile, host::Point& a, host::Point& b) override {
-        Fault("ModelServer.GetProfileBox");
-        if (const auto* p = FindCatalogProfile(SessionCatalogs(session_), profile)) {
-            a = p->boxMin;
-            b = p->boxMax;
-            return;
-        }
-        // A profile no longer in the catalogue is still known to the document that uses it.
-        const auto kept = DocumentCall([&] { return Doc().FindProfile(profile); });
-        if (!kept) ThrowNotFound("GetProfileBox: unknown profile '" + profile + "'");
-        a = kept->boxMin;
-        b = kept->boxMax;
+        return Recorded("GetProfileBox", [&] {
+            Fault("ModelServer.GetProfileBox");
+            if (const auto* p = FindCatalogProfile(SessionCatalogs(session_), profile)) {
+                a = p->boxMin;
+                b = p->boxMax;
+                return;
+            }
+            // A profile no longer in the catalogue is still known to the document that uses it.
+            const auto kept = DocumentCall([&] { return Doc().FindProfile(profile); });
+            if (!kept) ThrowNotFound("GetProfileBox: unknown profile '" + profile + "'");
+            a = kept->boxMin;
+            b = kept->boxMax;
+        });
     }
 
     std::string GetBoltParams(host::ElementId boltGroup) override {
-        Fault("ModelServer.GetBoltParams");
-        std::optional<json> args;
-        DocumentCall([&] {
-            Doc().VisitElementCreation(boltGroup, [&](const ElementRecord& e) {
-                if (e.op == "CreateBolts") args = e.args;
+        return Recorded("GetBoltParams", [&] {
+            Fault("ModelServer.GetBoltParams");
+            std::optional<json> args;
+            DocumentCall([&] {
+                Doc().VisitElementCreation(boltGroup, [&](const ElementRecord& e) {
+                    if (e.op == "CreateBolts") args = e.args;
+                });
             });
+            if (!args) ThrowNotFound("GetBoltParams: element " + std::to_string(boltGroup) + " is not a bolt group");
+            const auto field = [&](std::string_view name) -> const json& {
+                return args->at(*host::records::FieldIndex("CreateBolts", name));
+            };
+            const json& bolt = field("bolt");
+            const auto units = Doc().Units();
+            const double diameter = bolt.at("diameter").get<double>();
+            const std::int32_t total = field("rows").get<std::int32_t>() * field("count").get<std::int32_t>();
+            return FormatBoltText({diameter, bolt.at("grade").get<std::string>(),
+                                   HoleDiameter(SessionCatalogs(session_), units, diameter), total, units});
         });
-        if (!args) ThrowNotFound("GetBoltParams: element " + std::to_string(boltGroup) + " is not a bolt group");
-        const auto field = [&](std::string_view name) -> const json& {
-            return args->at(*host::records::FieldIndex("CreateBolts", name));
-        };
-        const json& bolt = field("bolt");
-        const auto units = Doc().Units();
-        const double diameter = bolt.at("diameter").get<double>();
-        const std::int32_t total = field("rows").get<std::int32_t>() * field("count").get<std::int32_t>();
-        return FormatBoltText({diameter, bolt.at("grade").get<std::string>(),
-                               HoleDiameter(SessionCatalogs(session_), units, diameter), total, units});
     }
 
     void FillMaterials(QComboBox* list, std::int32_t kind) override {
@@ -260,6 +292,20 @@ public:
 
 private:
     Document& Doc() { return SessionDocument(session_); }
+
+    // A refused call of a generation is written down for the host, which keeps only whole generations.
+    template <class F>
+    auto Recorded(const char* op, F&& call) -> decltype(call()) {
+        try {
+            return call();
+        } catch (const std::exception& e) {
+            const std::string what = e.what();
+            // Most refusals already begin with the operation's name.
+            if (session_)
+                session_->refusedCalls.push_back(what.rfind(op, 0) == 0 ? what : std::string(op) + ": " + what);
+            throw;
+        }
+    }
 
     // The dialogs' side fills the control; a host without dialogs has no list to fill.
     void FillList(const char* op, QComboBox* list, const std::vector<ListEntry>& entries) {
