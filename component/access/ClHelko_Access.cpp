@@ -186,11 +186,12 @@ void ClHelko_Access::LocalCSFromTube() {
     auto& h = Use(s.objHelko);
     double v = 0;
     Try([&] {
-        const std::string gen = Use(s.objModelServer).GetStoredParam(h.lObjId, 37);
+        const std::string gen = Use(s.objModelServer).GetStoredParam(h.lObjId, host::params::kGenBasePlate);
         double on = 0;
         if (host::Variant::ParseNumber(gen, on) && on == -1) {
             double thick = 0;
-            if (host::Variant::ParseNumber(Use(s.objModelServer).GetStoredParam(h.lObjId, 35), thick)) v = thick;
+            const auto stored = Use(s.objModelServer).GetStoredParam(h.lObjId, host::params::kBasePlateThick);
+            if (host::Variant::ParseNumber(stored, thick)) v = thick;
         }
     });
     const std::int32_t tube = Use(s.objTube).lId;

@@ -81,8 +81,9 @@ constexpr const KindInfo* FindKind(std::int32_t code) {
 // The kind of an element made by `op` with `code`; null when the staircase makes no such element (a code on an
 // operation that never carries it).
 constexpr const KindInfo* FindKind(std::string_view op, std::int32_t code) {
-    const KindInfo* k = FindKind(code);
-    return k && k->op == op ? k : nullptr;
+    for (const auto& k : kKinds)
+        if (k.kind == code) return k.op == op ? &k : nullptr;
+    return nullptr;
 }
 
 inline constexpr Field kCreateMember[] = {

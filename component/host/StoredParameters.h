@@ -256,7 +256,7 @@ inline constexpr StoredParameter kTable[] = {
     {kPostsNumSteps, F::Staircase, "ctPostsNumSteps", "txtPostsNumSteps", "steps between posts", "PostEveryNSteps",
      "a post every this many steps", U::Count, L::Blank, D::Fixed, 0, V::WholeNumber, false, Num(4), Num(4)},
     {kPostsNumStepsFirst, F::Staircase, "ctPostsNumStepsFirst", "txtPostsNumStepsFirst", "steps before the first post", "StepsToFirstPost",
-     "steps before the first post", U::Count, L::Blank, D::Fixed, 0, V::None, false, Num(0), Num(0)},
+     "steps before the first post", U::Count, L::Blank, D::Fixed, 0, V::WholeNumber, false, Num(0), Num(0)},
     {kPostLast, F::Staircase, "ctPostLast", "chkPostLast", "post on the last step", "AdditionalLastPost",
      "an extra post at the end of the railing", U::Switch, L::Blank, D::None, 0, V::Text, false, Off(), Off()},
     {kRailingHeight, F::Staircase, "ctRailingHeight", "txtRailingHeight", "railing height", "RailingHeight",

@@ -27,7 +27,8 @@ std::int32_t ClBasePlate::Generate() {
     std::string material;
     Try([&] { material = Use(h.ctBasePlateMat).Value().ToText(); });
     Try([&] {
-        lId = Use(s.objModelServer).CreatePlate(width, height, thick, 2, origin, xDirection, normal, 1, material, 5);
+        lId = Use(s.objModelServer).CreatePlate(width, height, thick, 2, origin, xDirection, normal, 1, material,
+                                                  host::records::kBasePlate);
     });
 
     double diameter = 0, gaugeVer = 0, gaugeHor = 0;

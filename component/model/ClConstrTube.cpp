@@ -38,7 +38,8 @@ std::int32_t ClConstrTube::Generate() {
     std::string material, family;
     Try([&] { material = Use(h.ctConstTubeMat).Value().ToText(); });
     Try([&] {
-        lId = Use(s.objModelServer).CreateMember(profile, startPoint, orientation, axis, length, 0, material, 1);
+        lId = Use(s.objModelServer).CreateMember(profile, startPoint, orientation, axis, length, 0, material,
+                                                   host::records::kCentralTube);
     });
     Try([&] { family = Use(h.ctConstTubeFam).Value().ToText(); });
     Try([&] { Use(s.objModelServer).SetFamily(lId, family); });

@@ -12,134 +12,91 @@ using host::Variant;
 namespace helko {
 namespace {
 
-enum class Unit { Length, None, Blank };
+namespace params = host::params;
 
-struct ParamRow {
-    std::int16_t id;
-    Param ClHelko::*member;
-    Variant metricDefault;
-    Unit unit;
-};
-
-// The parameters in table order: creation, release and the set without a dialog follow it.
-const std::vector<ParamRow>& Rows() {
-    static const std::vector<ParamRow> rows = {
-        {1, &ClHelko::ctUpperPointOffset, 0.0, Unit::Length},
-        {2, &ClHelko::ctLowerPointOffset, 0.0, Unit::Length},
-        {3, &ClHelko::ctInfLevelDiff, 0.0, Unit::Length},
-        {4, &ClHelko::ctConstTubeExt, 1200.0, Unit::Length},
-        {5, &ClHelko::ctInfStrCaseDiam, 0.0, Unit::Length},
-        {6, &ClHelko::ctDirRight, -1.0, Unit::None},
-        {7, &ClHelko::ctDirLeft, 0.0, Unit::None},
-        {8, &ClHelko::ctConstTubeProf, "", Unit::None},
-        {9, &ClHelko::ctConstTubeFam, "", Unit::None},
-        {10, &ClHelko::ctConstTubeMat, "", Unit::None},
-        {11, &ClHelko::ctOffsetX, 0.0, Unit::Length},
-        {12, &ClHelko::ctOffsetY, 0.0, Unit::Length},
-        {13, &ClHelko::ctStepDatabase, "", Unit::None},
-        {14, &ClHelko::ctStepName, "", Unit::None},
-        {15, &ClHelko::ctStepFam, "", Unit::None},
-        {16, &ClHelko::ctInfStepRadius, 0.0, Unit::Length},
-        {17, &ClHelko::ctInfStepAngle, 0.0, Unit::None},
-        {18, &ClHelko::ctStepNumber, 0.0, Unit::None},
-        {19, &ClHelko::ctBaseAngleFirstStep, 0.0, Unit::None},
-        {20, &ClHelko::ctInfStepsLevelDiff, 200.0, Unit::Length},
-        {21, &ClHelko::ctStepsAngleDiff, 0.0, Unit::None},
-        {22, &ClHelko::ctBaseAngleLastStep, 0.0, Unit::None},
-        {23, &ClHelko::ctNumOfCoils, 0.0, Unit::None},
-        {24, &ClHelko::ctSumTotRotAng, 0.0, Unit::None},
-        {25, &ClHelko::ctLock1, 0.0, Unit::None},
-        {26, &ClHelko::ctLock2, -1.0, Unit::None},
-        {27, &ClHelko::ctLock3, 0.0, Unit::None},
-        {28, &ClHelko::ctBasePlateWidth, 350.0, Unit::Length},
-        {29, &ClHelko::ctHolesGaugeHor, 280.0, Unit::Length},
-        {30, &ClHelko::ctBasePlateHeight, 350.0, Unit::Length},
-        {31, &ClHelko::ctHolesGaugeVer, 280.0, Unit::Length},
-        {32, &ClHelko::ctWeldThick, 4.0, Unit::Length},
-        {33, &ClHelko::ctWeldType, "0", Unit::None},
-        {34, &ClHelko::ctBasePlateHolesDiam, 18.0, Unit::Length},
-        {35, &ClHelko::ctBasePlateThick, 10.0, Unit::Length},
-        {36, &ClHelko::ctBasePlateMat, "", Unit::None},
-        {37, &ClHelko::ctGenBasePlate, -1.0, Unit::None},
-        {40, &ClHelko::ctGenRailing, 0.0, Unit::None},
-        {41, &ClHelko::ctPostsProfile, "", Unit::None},
-        {42, &ClHelko::ctPostsFamily, "", Unit::None},
-        {43, &ClHelko::ctHandrailProfile, "", Unit::None},
-        {44, &ClHelko::ctHandrailFamily, "", Unit::None},
-        {45, &ClHelko::ctMiddleRail, 0.0, Unit::None},
-        {46, &ClHelko::ctMiddleRailProfile, "", Unit::None},
-        {47, &ClHelko::ctMiddleRailFamily, "", Unit::None},
-        {48, &ClHelko::ctLowerRail, -1.0, Unit::None},
-        {49, &ClHelko::ctLowerRailProfile, "", Unit::None},
-        {50, &ClHelko::ctLowerRailFamily, "", Unit::None},
-        {51, &ClHelko::ctLevLastStep, -1.0, Unit::None},
-        {52, &ClHelko::ctPostsNumSteps, 4.0, Unit::Blank},
-        {53, &ClHelko::ctPostsNumStepsFirst, 0.0, Unit::Blank},
-        {54, &ClHelko::ctPostLast, 0.0, Unit::Blank},
-        {55, &ClHelko::ctRailingHeight, 1200.0, Unit::Length},
-        {56, &ClHelko::ctRailDists, "500 500", Unit::Length},
-        {59, &ClHelko::ctRailingMat, "", Unit::None},
-        {60, &ClHelko::ctHandrailPostWeldTh, 3.0, Unit::Length},
-        {61, &ClHelko::ctRailLowDist, 200.0, Unit::Length},
-    };
-    return rows;
-}
-
-const char* Label(Unit unit) {
-    switch (unit) {
-    case Unit::Length: return "mm";
-    case Unit::None: return "***";
-    case Unit::Blank: return "";
-    }
-    return "***";
-}
-
-using ConnParam = std::shared_ptr<host::ParamCtrl> ClRailingConnection::*;
-
-struct ConnRow {
-    std::int16_t id;
-    ConnParam member;
-    Variant metricDefault;
-    Unit unit;
-};
-
-const std::vector<ConnRow>& ConnRows() {
-    static const std::vector<ConnRow> rows = {
-        {100, &ClRailingConnection::ctPlateThick, 10.0, Unit::Length},
-        {102, &ClRailingConnection::ctPlateMat, "", Unit::None},
-        {103, &ClRailingConnection::ctUpperPointOffset, 0.0, Unit::Length},
-        {104, &ClRailingConnection::ctPlateHeight, 50.0, Unit::Length},
-        {105, &ClRailingConnection::ctBoltsLoc, 25.0, Unit::Length},
-        {106, &ClRailingConnection::ctPostExt, 50.0, Unit::Length},
-        {107, &ClRailingConnection::ctBoltsDist, 100.0, Unit::Length},
-        {108, &ClRailingConnection::ctPlateLength, 150.0, Unit::Length},
-        {109, &ClRailingConnection::ctWeldThick, 3.0, Unit::Length},
-        {110, &ClRailingConnection::ctWeldType, "0", Unit::None},
-        {111, &ClRailingConnection::ctHolesDiam, 18.0, Unit::Length},
-        {112, &ClRailingConnection::ctRailingBoltsDiam, 16.0, Unit::Length},
-        {113, &ClRailingConnection::ctRailingBoltsGrade, "4.6", Unit::None},
-        {114, &ClRailingConnection::ctRailingBoltParam, "", Unit::None},
-    };
-    return rows;
-}
-
-void AddRows(ClHelko& h, std::int16_t fromId, std::int16_t toId) {
-    for (const auto& row : Rows()) {
-        if (row.id < fromId || row.id > toId) continue;
-        Variant def = row.metricDefault;
-        if (row.id == 3) {
+// Without a dialog every value takes its metric default and label, whatever the command's unit system.
+void AddRows(ClHelko& h, params::ParamId fromId, params::ParamId toId) {
+    for (const auto& member : ClHelko::Members()) {
+        if (member.id < fromId || member.id > toId) continue;
+        const auto& row = *params::FindParameter(member.id);
+        double levelDifference = 0;
+        if (params::DefaultFor(row, true).kind == params::Default::Kind::LevelDifference) {
             std::int16_t from = 0;
-            def = h.CalLevDiff(from);
+            levelDifference = h.CalLevDiff(from);
         }
-        Try([&] { Use(h.pparam).Add(h.*row.member, def, Label(row.unit), row.id); });
+        const Variant def = params::DefaultValue(row, true, levelDifference);
+        Try([&] { Use(h.pparam).Add(h.*member.param, def, std::string(params::UnitLabel(row, true)), row.id); });
     }
 }
 
 } // namespace
 
+std::span<const ClHelko::Member> ClHelko::Members() {
+    static constexpr Member members[] = {
+        {params::kUpperPointOffset, &ClHelko::ctUpperPointOffset},
+        {params::kLowerPointOffset, &ClHelko::ctLowerPointOffset},
+        {params::kInfLevelDiff, &ClHelko::ctInfLevelDiff},
+        {params::kConstTubeExt, &ClHelko::ctConstTubeExt},
+        {params::kInfStrCaseDiam, &ClHelko::ctInfStrCaseDiam},
+        {params::kDirRight, &ClHelko::ctDirRight},
+        {params::kDirLeft, &ClHelko::ctDirLeft},
+        {params::kConstTubeProf, &ClHelko::ctConstTubeProf},
+        {params::kConstTubeFam, &ClHelko::ctConstTubeFam},
+        {params::kConstTubeMat, &ClHelko::ctConstTubeMat},
+        {params::kOffsetX, &ClHelko::ctOffsetX},
+        {params::kOffsetY, &ClHelko::ctOffsetY},
+        {params::kStepDatabase, &ClHelko::ctStepDatabase},
+        {params::kStepName, &ClHelko::ctStepName},
+        {params::kStepFam, &ClHelko::ctStepFam},
+        {params::kInfStepRadius, &ClHelko::ctInfStepRadius},
+        {params::kInfStepAngle, &ClHelko::ctInfStepAngle},
+        {params::kStepNumber, &ClHelko::ctStepNumber},
+        {params::kBaseAngleFirstStep, &ClHelko::ctBaseAngleFirstStep},
+        {params::kInfStepsLevelDiff, &ClHelko::ctInfStepsLevelDiff},
+        {params::kStepsAngleDiff, &ClHelko::ctStepsAngleDiff},
+        {params::kBaseAngleLastStep, &ClHelko::ctBaseAngleLastStep},
+        {params::kNumOfCoils, &ClHelko::ctNumOfCoils},
+        {params::kSumTotRotAng, &ClHelko::ctSumTotRotAng},
+        {params::kLock1, &ClHelko::ctLock1},
+        {params::kLock2, &ClHelko::ctLock2},
+        {params::kLock3, &ClHelko::ctLock3},
+        {params::kBasePlateWidth, &ClHelko::ctBasePlateWidth},
+        {params::kHolesGaugeHor, &ClHelko::ctHolesGaugeHor},
+        {params::kBasePlateHeight, &ClHelko::ctBasePlateHeight},
+        {params::kHolesGaugeVer, &ClHelko::ctHolesGaugeVer},
+        {params::kWeldThick, &ClHelko::ctWeldThick},
+        {params::kWeldType, &ClHelko::ctWeldType},
+        {params::kBasePlateHolesDiam, &ClHelko::ctBasePlateHolesDiam},
+        {params::kBasePlateThick, &ClHelko::ctBasePlateThick},
+        {params::kBasePlateMat, &ClHelko::ctBasePlateMat},
+        {params::kGenBasePlate, &ClHelko::ctGenBasePlate},
+        {params::kGenRailing, &ClHelko::ctGenRailing},
+        {params::kPostsProfile, &ClHelko::ctPostsProfile},
+        {params::kPostsFamily, &ClHelko::ctPostsFamily},
+        {params::kHandrailProfile, &ClHelko::ctHandrailProfile},
+        {params::kHandrailFamily, &ClHelko::ctHandrailFamily},
+        {params::kMiddleRail, &ClHelko::ctMiddleRail},
+        {params::kMiddleRailProfile, &ClHelko::ctMiddleRailProfile},
+        {params::kMiddleRailFamily, &ClHelko::ctMiddleRailFamily},
+        {params::kLowerRail, &ClHelko::ctLowerRail},
+        {params::kLowerRailProfile, &ClHelko::ctLowerRailProfile},
+        {params::kLowerRailFamily, &ClHelko::ctLowerRailFamily},
+        {params::kLevLastStep, &ClHelko::ctLevLastStep},
+        {params::kPostsNumSteps, &ClHelko::ctPostsNumSteps},
+        {params::kPostsNumStepsFirst, &ClHelko::ctPostsNumStepsFirst},
+        {params::kPostLast, &ClHelko::ctPostLast},
+        {params::kRailingHeight, &ClHelko::ctRailingHeight},
+        {params::kRailDists, &ClHelko::ctRailDists},
+        {params::kRailingMat, &ClHelko::ctRailingMat},
+        {params::kHandrailPostWeldTh, &ClHelko::ctHandrailPostWeldTh},
+        {params::kRailLowDist, &ClHelko::ctRailLowDist},
+    };
+    return members;
+}
+
 ClHelko::ClHelko() {
     auto& s = State();
-    for (const auto& row : Rows()) Try([&] { this->*row.member = Use(s.objUtils).NewParam(); });
+    for (const auto& member : Members()) Try([&] { this->*member.param = Use(s.objUtils).NewParam(); });
     Try([&] { param = Use(s.objUtils).NewParamList(); });
     Try([&] { pparam = Use(s.objUtils).NewParamSet(); });
     Try([&] { utils = Use(s.objUtils).NewObjectUtils(); });
@@ -154,11 +111,11 @@ ClHelko::~ClHelko() {
     utils.reset();
     pparam.reset();
     param.reset();
-    for (const auto& row : Rows()) (this->*row.member).reset();
+    for (const auto& member : Members()) (this->*member.param).reset();
 }
 
 void ClHelko::initWithOutForm() {
-    AddRows(*this, 1, 27);
+    AddRows(*this, params::kUpperPointOffset, params::kLock3);
     Try([&] { Use(ctBaseAngleFirstStep).SetMin(0, true, true); });
     Try([&] { Use(ctBaseAngleFirstStep).SetMax(360, false, true); });
     Try([&] { Use(ctBaseAngleLastStep).SetMin(0, true, true); });
@@ -166,7 +123,7 @@ void ClHelko::initWithOutForm() {
     Try([&] { Use(ctStepsAngleDiff).SetMin(0, false, true); });
     Try([&] { Use(ctStepsAngleDiff).SetMax(360, false, true); });
 
-    AddRows(*this, 28, 37);
+    AddRows(*this, params::kBasePlateWidth, params::kGenBasePlate);
     for (Param ClHelko::*m : {&ClHelko::ctBasePlateWidth, &ClHelko::ctHolesGaugeHor, &ClHelko::ctBasePlateHeight,
                               &ClHelko::ctHolesGaugeVer, &ClHelko::ctWeldThick, &ClHelko::ctBasePlateHolesDiam,
                               &ClHelko::ctBasePlateThick})
@@ -174,11 +131,15 @@ void ClHelko::initWithOutForm() {
     Try([&] { Use(ctWeldType).ValueType(host::vtText); });
     Try([&] { Use(ctWeldType).ItemCodeMode(true); });
 
-    AddRows(*this, 40, 61);
+    AddRows(*this, params::kGenRailing, params::kRailLowDist);
 
     auto conn = State().objRailingConn;
-    for (const auto& row : ConnRows()) {
-        Try([&] { Use(pparam).Add(Use(conn).*row.member, row.metricDefault, Label(row.unit), row.id); });
+    for (const auto& member : ClRailingConnection::Members()) {
+        const auto& row = *params::FindParameter(member.id);
+        Try([&] {
+            Use(pparam).Add(Use(conn).*member.param, params::DefaultValue(row, true),
+                            std::string(params::UnitLabel(row, true)), row.id);
+        });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "component/host/Host.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace helko {
@@ -28,6 +29,13 @@ public:
     Param ctMiddleRail, ctMiddleRailProfile, ctMiddleRailFamily, ctLowerRail, ctLowerRailProfile, ctLowerRailFamily;
     Param ctLevLastStep, ctPostsNumSteps, ctPostsNumStepsFirst, ctPostLast, ctRailingHeight, ctRailDists;
     Param ctRailingMat, ctHandrailPostWeldTh, ctRailLowDist;
+
+    // Each parameter object with the number it is stored under, in the stored parameters' order.
+    struct Member {
+        host::params::ParamId id;
+        Param ClHelko::*param;
+    };
+    static std::span<const Member> Members();
 
     std::shared_ptr<host::ParamList> param;    // bound to the dialog (Create, Modify)
     std::shared_ptr<host::ParamSet> pparam;    // without controls (Update)

@@ -74,6 +74,7 @@ std::int32_t ClHelko::GenerateStaircase() {
         Try([&] { s.bWithWelds = Use(s.objUtils).WeldsWanted(); });
 
     {
+        // The dialog's X and Y offsets run along the local y and z axes: the local x axis is the stair axis.
         double offsetY = 0, offsetZ = 0, lowerOffset = 0;
         Try([&] { offsetY = Use(ctOffsetX).Number(); });
         Try([&] { offsetZ = Use(ctOffsetY).Number(); });
@@ -145,7 +146,7 @@ void ClHelko::GenerateTubePlateWeld() {
     auto& s = State();
     Use(s.objModelServer)
         .CreateWeld(Use(s.objTube).lId, Use(s.objBasePlate).lId, Use(ctWeldType).ItemCode(),
-                    Use(ctWeldThick).Number(), lObjId, 0, 10);
+                    Use(ctWeldThick).Number(), lObjId, 0, host::records::kTubePlateWeld);
 }
 
 } // namespace helko

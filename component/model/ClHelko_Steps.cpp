@@ -83,8 +83,8 @@ void ClHelko::GenerateSteps() {
         if (create) {
             arrStepIds.push_back(0);
             Try([&] {
-                arrStepIds.back() =
-                    Use(s.objModelServer).CreateUserObject(D, N, B, normal, direction, "", family, -2);
+                arrStepIds.back() = Use(s.objModelServer)
+                                        .CreateUserObject(D, N, B, normal, direction, "", family, host::records::kStep);
             });
             Try([&] { Use(s.objModelServer).AddToMacroObject(lObjId, arrStepIds.back()); });
         }

@@ -171,7 +171,7 @@ void ClRailing::GenerateHandrail() {
     if (sweep == 0.0) return;  // a helix without a turn is no handrail
     Try([&] {
         lIdHandrail = Server().CreateHelixMember(start, sweep, axis, center, rise, Text(Helko().ctHandrailProfile),
-                                                 0, Text(Helko().ctRailingMat), 2);
+                                                 0, Text(Helko().ctRailingMat), host::records::kHandrail);
     });
     if (lIdHandrail == 0) return;
     Try([&] { Server().SetFamily(lIdHandrail, Text(Helko().ctHandrailFamily)); });
@@ -242,7 +242,7 @@ void ClRailing::LayoutPosts() {
 
     std::string profile;
     Try([&] { profile = Text(Helko().ctPostsProfile); });
-    CreatePosts(profile, P, up, V, L, -3);
+    CreatePosts(profile, P, up, V, L, host::records::kPost);
 }
 
 void ClRailing::CreatePosts(const std::string& profile, const std::vector<host::Point>& P, const host::Vector& up,
@@ -338,7 +338,7 @@ void ClRailing::GenerateLowerRail() {
     std::string profile, family;
     Try([&] { profile = Text(Helko().ctLowerRailProfile); });
     Try([&] { family = Text(Helko().ctLowerRailFamily); });
-    CreateRailSegments(-1, profile, family, arrIdLowerRail, -4);
+    CreateRailSegments(-1, profile, family, arrIdLowerRail, host::records::kLowerRail);
 }
 
 void ClRailing::GenerateMiddleRails() {
@@ -355,7 +355,7 @@ void ClRailing::GenerateMiddleRails() {
                    Number(Helko().ctInfStepsLevelDiff) / 2;
         });
         FillSegments(lift);
-        CreateRailSegments(0, profile, family, arrIdMiddleRails, -5);
+        CreateRailSegments(0, profile, family, arrIdMiddleRails, host::records::kMiddleRail);
     }
 }
 
@@ -397,7 +397,9 @@ void ClRailing::WeldPostsToHandrail() {
     for (int k = 0; k <= GetNumOfPosts(); ++k) {
         const std::int32_t post = GetIdPost(k);
         if (post == 0) continue;
-        Try([&] { Server().CreateWeld(post, lIdHandrail, 0, th, Helko().lObjId, 0, -8); });
+        Try([&] {
+            Server().CreateWeld(post, lIdHandrail, 0, th, Helko().lObjId, 0, host::records::kPostHandrailWeld);
+        });
     }
 }
 
@@ -443,7 +445,7 @@ void ClRailing::WeldRailToPosts(const std::vector<std::int32_t>& ids, std::size_
 }
 
 void ClRailing::FitLowerRailToPosts() { FitRailToPosts(arrIdLowerRail, 0, 0); }
-void ClRailing::WeldLowerRailToPosts() { WeldRailToPosts(arrIdLowerRail, 0, -9); }
+void ClRailing::WeldLowerRailToPosts() { WeldRailToPosts(arrIdLowerRail, 0, host::records::kPostLowerRailWeld); }
 
 void ClRailing::FitMiddleRailsToPosts() {
     const std::size_t N1 = static_cast<std::size_t>(GetNumOfPosts() + 1) + 1;
@@ -454,7 +456,7 @@ void ClRailing::FitMiddleRailsToPosts() {
 void ClRailing::WeldMiddleRailsToPosts() {
     const std::size_t N1 = static_cast<std::size_t>(GetNumOfPosts() + 1) + 1;
     for (int r = 0; r <= LastMiddleRailIndex(); ++r)
-        WeldRailToPosts(arrIdMiddleRails, static_cast<std::size_t>(r) * N1, -10);
+        WeldRailToPosts(arrIdMiddleRails, static_cast<std::size_t>(r) * N1, host::records::kPostMiddleRailWeld);
 }
 
 double ClRailing::SumDistsFromTop(const std::shared_ptr<host::ParamCtrl>& list, std::int16_t p) {

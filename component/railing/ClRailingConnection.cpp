@@ -29,6 +29,26 @@ double PostDepth() {
 
 } // namespace
 
+std::span<const ClRailingConnection::Member> ClRailingConnection::Members() {
+    static constexpr Member members[] = {
+        {host::params::kConnPlateThick, &ClRailingConnection::ctPlateThick},
+        {host::params::kConnPlateMat, &ClRailingConnection::ctPlateMat},
+        {host::params::kConnUpperPointOffset, &ClRailingConnection::ctUpperPointOffset},
+        {host::params::kConnPlateHeight, &ClRailingConnection::ctPlateHeight},
+        {host::params::kConnBoltsLoc, &ClRailingConnection::ctBoltsLoc},
+        {host::params::kConnPostExt, &ClRailingConnection::ctPostExt},
+        {host::params::kConnBoltsDist, &ClRailingConnection::ctBoltsDist},
+        {host::params::kConnPlateLength, &ClRailingConnection::ctPlateLength},
+        {host::params::kConnWeldThick, &ClRailingConnection::ctWeldThick},
+        {host::params::kConnWeldType, &ClRailingConnection::ctWeldType},
+        {host::params::kConnHolesDiam, &ClRailingConnection::ctHolesDiam},
+        {host::params::kConnRailingBoltsDiam, &ClRailingConnection::ctRailingBoltsDiam},
+        {host::params::kConnRailingBoltsGrade, &ClRailingConnection::ctRailingBoltsGrade},
+        {host::params::kConnRailingBoltParam, &ClRailingConnection::ctRailingBoltParam},
+    };
+    return members;
+}
+
 ClRailingConnection::ClRailingConnection() {
     auto make = [](std::shared_ptr<host::ParamCtrl>& p) { Try([&] { p = Use(State().objUtils).NewParam(); }); };
     make(ctPlateThick);
@@ -87,7 +107,9 @@ void ClRailingConnection::BoltsFromParams() {
     Try([&] { text = Use(ctRailingBoltParam).Value().ToText(); });
     std::int32_t owner = 0;
     Try([&] { owner = Helko().lObjId; });
-    Try([&] { Use(railingBolts).Init(nullptr, nullptr, text, State().objModelServer, owner, 0, -11); });
+    Try([&] {
+        Use(railingBolts).Init(nullptr, nullptr, text, State().objModelServer, owner, 0, host::records::kRailingBolts);
+    });
     Try([&] { Use(railingBolts).Diameter(Number(ctRailingBoltsDiam)); });
     Try([&] { Use(railingBolts).Grade(Use(ctRailingBoltsGrade).Value().ToText()); });
 }
@@ -103,7 +125,7 @@ void ClRailingConnection::GeneratePlates() {
         Try([&] { P = Railing().GetInsPost(k); });
         Try([&] { V = Railing().GetVecPost(k); });
         if (!P || !V) continue;  // no layout for this post, no plate
-        arrIdPlates[static_cast<std::size_t>(k)] = CreatePlate(k, *P, *V, -6);
+        arrIdPlates[static_cast<std::size_t>(k)] = CreatePlate(k, *P, *V, host::records::kConnectionPlate);
     }
 }
 
@@ -157,8 +179,9 @@ void ClRailingConnection::WeldPlateToPost(double D, std::int32_t type, double W,
     const host::Vector minusS{-S[0], -S[1], -S[2]};
     std::int32_t owner = 0;
     Try([&] { owner = Helko().lObjId; });
-    Try([&] { Server().CreateLineWeld(post, plate, {A, B}, {F}, {S}, type, W, owner, F, 0, -7); });
-    Try([&] { Server().CreateLineWeld(post, plate, {C, G}, {F}, {minusS}, type, W, owner, F, 0, -7); });
+    constexpr auto kind = host::records::kPlatePostWeld;
+    Try([&] { Server().CreateLineWeld(post, plate, {A, B}, {F}, {S}, type, W, owner, F, 0, kind); });
+    Try([&] { Server().CreateLineWeld(post, plate, {C, G}, {F}, {minusS}, type, W, owner, F, 0, kind); });
 }
 
 void ClRailingConnection::GenerateBolts() {
@@ -178,7 +201,7 @@ void ClRailingConnection::GenerateBolts() {
         std::int32_t id = 0;
         Try([&] {
             id = Server().CreateBolts(railingBolts, {plate}, 0.0, Dist, 1, 2, Q, axis, row, owner, 0, 0.0, 0.0, 0.0,
-                                      -11);
+                                      host::records::kRailingBolts);
         });
         if (id == 0) continue;
         Try([&] { Use(ctRailingBoltParam).Value(host::Variant(Server().GetBoltParams(id))); });

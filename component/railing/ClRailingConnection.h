@@ -4,6 +4,7 @@
 #include "component/host/Host.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace helko {
@@ -17,6 +18,13 @@ public:
         ctPostExt, ctBoltsDist, ctPlateLength, ctWeldThick, ctWeldType, ctHolesDiam;
     std::shared_ptr<host::BoltSelector> railingBolts;
     std::shared_ptr<host::ParamCtrl> ctRailingBoltsDiam, ctRailingBoltsGrade, ctRailingBoltParam;
+
+    // Each connection parameter with the number it is stored under, in the stored parameters' order.
+    struct Member {
+        host::params::ParamId id;
+        std::shared_ptr<host::ParamCtrl> ClRailingConnection::*param;
+    };
+    static std::span<const Member> Members();
 
     void GenerateRailingConn();
     void UpdateRailingConn(std::int16_t& bFromdlg);

@@ -153,7 +153,7 @@ void FrmHelkoDialog::UserForm_Initialize() {
         auto& railing = FrmRailing();
         host::Use(RConn().railingBolts)
             .Init(railing.cboBoltsDiam(), railing.cboBoltsGrade(), Text(&ClRailingConnection::ctRailingBoltParam),
-                  st.objModelServer, Hk().lObjId, 0, -11);
+                  st.objModelServer, Hk().lObjId, 0, host::records::kRailingBolts);
     });
     Try([&] {
         std::int16_t toControls = 0;

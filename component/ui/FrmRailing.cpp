@@ -93,40 +93,22 @@ void FrmRailingDialog::BindControlsMetric() { BindControls(true); }
 void FrmRailingDialog::BindControlsImperial() { BindControls(false); }
 
 void FrmRailingDialog::BindControls(bool metric) {
-    struct Row {
-        std::int16_t id;
-        RcParam param;
-        QWidget* control;
-        bool length;  // unit label "mm" / "in", else "***" and not a number
-        host::Variant metric, imperial;
-        bool thick = false;
-    };
-    const host::Variant empty = std::string();
-    const Row rows[] = {
-        {100, &RC::ctPlateThick, ui.cboPlateThick, true, 10, 0.5, true},
-        {102, &RC::ctPlateMat, ui.cboPlateMat, false, empty, empty},
-        {103, &RC::ctUpperPointOffset, ui.txtUpperPointOffset, true, 0, 0},
-        {104, &RC::ctPlateHeight, ui.txtPlateHeight, true, 50, 2},
-        {105, &RC::ctBoltsLoc, ui.txtBoltsLoc, true, 25, 1},
-        {106, &RC::ctPostExt, ui.txtPostExt, true, 50, 2},
-        {107, &RC::ctBoltsDist, ui.txtBoltsDist, true, 100, 4},
-        {108, &RC::ctPlateLength, ui.txtPlateLength, true, 150, 6},
-        {109, &RC::ctWeldThick, ui.txtWeldThick, true, 3, 0.15},
-        {110, &RC::ctWeldType, ui.cboWeldType, false, "0", "0"},
-        {111, &RC::ctHolesDiam, ui.txtHolesDiam, true, 18, 0.5625, true},
-        {112, &RC::ctRailingBoltsDiam, ui.cboBoltsDiam, true, 16, 0.5, true},
-        {113, &RC::ctRailingBoltsGrade, ui.cboBoltsGrade, false, "4.6", "4.6"},
-        {114, &RC::ctRailingBoltParam, ui.txtBoltParam, false, empty, empty},
-    };
+    namespace params = host::params;
     const auto& st = State();
-    for (const Row& row : rows) {
-        const std::string unit = row.length ? (metric ? "mm" : "in") : "***";
-        const std::int16_t decimals = !row.length ? -1 : row.thick ? st.iThickDec : st.iLenDec;
+    for (const auto& member : RC::Members()) {
+        const auto& row = *params::FindParameter(member.id);
+        auto* control = findChild<QWidget*>(QString::fromUtf8(row.control.data(), qsizetype(row.control.size())));
+        const bool length = row.label == params::Label::Unit;  // else not shown as a number
+        const std::int16_t decimals =
+            !length ? -1 : row.decimals == params::Decimals::Thickness ? st.iThickDec : st.iLenDec;
         Try([&] {
-            host::Use(Hk().param).Bind(RConn().*row.param, row.control, metric ? row.metric : row.imperial, unit,
-                                       row.id, true, false, decimals, row.length);
+            host::Use(Hk().param).Bind(RConn().*member.param, control, params::DefaultValue(row, metric),
+                                       std::string(params::UnitLabel(row, metric)), row.id, true, false, decimals,
+                                       length);
         });
-        if (row.id == 102 || row.id == 113 || row.id == 114) Try([&] { P(row.param).ValueType(host::vtText); });
+        // The weld type is made text once its list is filled (below).
+        if (row.valueType == params::ValueType::Text && !row.listCode)
+            Try([&] { P(member.param).ValueType(host::vtText); });
     }
     Try([&] { P(&RC::ctHolesDiam).SetMin(Num(&RC::ctRailingBoltsDiam), true, true); });
     // A plate, its weld and its bolt spacing have a size: 0 or less builds nothing that holds.
