@@ -1,7 +1,9 @@
-// Element kind names and colours from the creating operation and its kind argument.
+// Element kind names and colours from the creating operation and its kind argument, by the kinds table.
 #include "workbench/records/ElementKinds.h"
 
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace wb::geometry {
 
@@ -14,33 +16,29 @@ std::string Number(double v) {
     return o.str();
 }
 
-struct KindVisitor {
-    std::string operator()(const MemberRecord& r) const {
-        switch (r.kind) {
-        case 1: return "tube";
-        case -3: return "post";
-        default: return "member";
-        }
+// The operation a record comes from, and what it made when its kind is none of the staircase's.
+struct OperationVisitor {
+    std::pair<std::string_view, std::string_view> operator()(const MemberRecord&) const {
+        return {"CreateMember", "member"};
     }
-    std::string operator()(const HelixRecord& r) const {
-        switch (r.kind) {
-        case 2: return "handrail";
-        case -4: return "lowerrail";
-        case -5: return "middlerail";
-        default: return "helixmember";
-        }
+    std::pair<std::string_view, std::string_view> operator()(const HelixRecord&) const {
+        return {"CreateHelixMember", "helixmember"};
     }
-    std::string operator()(const PlateRecord& r) const {
-        switch (r.kind) {
-        case 5: return "baseplate";
-        case -6: return "connectionplate";
-        default: return "plate";
-        }
+    std::pair<std::string_view, std::string_view> operator()(const PlateRecord&) const {
+        return {"CreatePlate", "plate"};
     }
-    std::string operator()(const UserObjectRecord& r) const { return r.kind == -2 ? "step" : "userobject"; }
-    std::string operator()(const BoltsRecord&) const { return "bolts"; }
-    std::string operator()(const WeldRecord&) const { return "weld"; }
-    std::string operator()(const LineWeldRecord&) const { return "weld"; }
+    std::pair<std::string_view, std::string_view> operator()(const UserObjectRecord&) const {
+        return {"CreateUserObject", "userobject"};
+    }
+    std::pair<std::string_view, std::string_view> operator()(const BoltsRecord&) const {
+        return {"CreateBolts", "bolts"};
+    }
+    std::pair<std::string_view, std::string_view> operator()(const WeldRecord&) const {
+        return {"CreateWeld", "weld"};
+    }
+    std::pair<std::string_view, std::string_view> operator()(const LineWeldRecord&) const {
+        return {"CreateLineWeld", "weld"};
+    }
 };
 
 struct SizeVisitor {
@@ -67,7 +65,15 @@ struct MaterialVisitor {
 
 } // namespace
 
-std::string KindName(const ElementRecord& e) { return std::visit(KindVisitor{}, e.data); }
+const host::records::KindInfo* KindOf(const ElementRecord& e) {
+    const int code = std::visit([](const auto& r) { return r.kind; }, e.data);
+    return host::records::FindKind(std::visit(OperationVisitor{}, e.data).first, code);
+}
+
+std::string KindName(const ElementRecord& e) {
+    if (const auto* k = KindOf(e)) return std::string(k->name);
+    return std::string(std::visit(OperationVisitor{}, e.data).second);
+}
 std::string SizeText(const ElementRecord& e) { return std::visit(SizeVisitor{}, e.data); }
 std::string MaterialOf(const ElementRecord& e) { return std::visit(MaterialVisitor{}, e.data); }
 

@@ -1,6 +1,7 @@
 // What an element is, in words and colour: the name used for exported nodes, BOM rows and drawing layers.
 #pragma once
 
+#include "component/host/ElementFields.h"
 #include "workbench/records/ModelRecords.h"
 
 #include <array>
@@ -8,7 +9,10 @@
 
 namespace wb::geometry {
 
-// "tube", "baseplate", "step", "handrail", "lowerrail", "middlerail", "post", "plate", "weld", "bolts", ...
+// The staircase's kind of an element (its row of the kinds table); null for an element the staircase does not make.
+const host::records::KindInfo* KindOf(const ElementRecord& e);
+// The kind's word: "tube", "baseplate", "step", "handrail", ..., "weld", "bolts"; for an element of no kind of the
+// staircase's, what its operation made: "member", "helixmember", "plate", "userobject", "bolts" or "weld".
 std::string KindName(const ElementRecord& e);
 // Red, green, blue in 0..1.
 std::array<double, 3> KindColour(const std::string& kind);
