@@ -1,6 +1,9 @@
 // Measuring a staircase from its element records and the solids of its treads, as generated, not as typed.
 #include "workbench/checks/StairFigures.h"
 
+#include "component/host/ElementFields.h"
+#include "component/host/StoredParameters.h"
+
 #include "workbench/records/CatalogLookup.h"
 #include "workbench/solids/SolidBuilders.h"
 
@@ -29,10 +32,10 @@ namespace wb::geometry {
 
 namespace {
 
-// Element kind codes the staircase gives its elements.
-constexpr int kTube = 1, kStep = -2, kHandrail = 2, kPost = -3, kLowerRail = -4, kMiddleRail = -5;
-// Stored parameter ids: level difference, number of steps.
-constexpr int kLevelDifference = 3, kStepNumber = 18;
+using host::records::kHandrail, host::records::kLowerRail, host::records::kMiddleRail, host::records::kPost,
+    host::records::kStep;
+constexpr int kTube = host::records::kCentralTube;
+constexpr int kLevelDifference = host::params::kInfLevelDiff, kStepNumber = host::params::kStepNumber;
 
 double Wrap(double a) {
     a = std::fmod(a + std::numbers::pi, 2 * std::numbers::pi);

@@ -1,6 +1,8 @@
 // Measuring a staircase from its element records: treads, tube, posts and rails as generated, not as typed.
 #include "workbench/checks/StairMeasures.h"
 
+#include "component/host/ElementFields.h"
+
 #include "workbench/checks/GuardOpening.h"
 #include "workbench/records/ModelRecords.h"
 
@@ -23,8 +25,7 @@ using geometry::ProfileDepth;
 using geometry::UserObjectRecord;
 using geometry::Vec3;
 
-// Element kind codes the staircase gives its elements.
-constexpr int kHandrail = 2, kPost = -3, kLowerRail = -4, kMiddleRail = -5;
+using host::records::kHandrail, host::records::kLowerRail, host::records::kMiddleRail, host::records::kPost;
 
 double Wrap(double a) {
     a = std::fmod(a + std::numbers::pi, 2 * std::numbers::pi);

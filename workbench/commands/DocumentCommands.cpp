@@ -1,5 +1,6 @@
 // New, List, Dump, Delete and the user axes: the document commands that need no component.
 #include "workbench/commands/CommandSupport.h"
+#include "component/host/StoredParameters.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/Dump.h"
 #include "workbench/document/MarkTable.h"
@@ -27,8 +28,14 @@ bool SwitchOn(const std::string& text) {
     }
 }
 
-// Stored parameter ids helko list shows.
-enum ListedParam { kLevelDifference = 3, kLeft = 7, kSteps = 18, kRotation = 24, kRailing = 40 };
+// The stored values helko list shows.
+enum ListedParam {
+    kLevelDifference = host::params::kInfLevelDiff,
+    kLeft = host::params::kDirLeft,
+    kSteps = host::params::kStepNumber,
+    kRotation = host::params::kSumTotRotAng,
+    kRailing = host::params::kGenRailing,
+};
 } // namespace
 
 Result New(const NewOptions& o, const Feedback& feedback) {

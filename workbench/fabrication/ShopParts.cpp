@@ -209,7 +209,7 @@ ShopParts CollectShopParts(const ModelSolids& model, const Catalogs& catalogs, M
     // Treads are of the staircase's steel: the grade of its column.
     std::map<int, std::string> stairGrade;
     for (const auto& e : records.elements)
-        if (const auto* m = std::get_if<MemberRecord>(&e.data); m && m->kind == 1 && !stairGrade.count(e.macro))
+        if (const auto* m = std::get_if<MemberRecord>(&e.data); m && m->kind == host::records::kCentralTube && !stairGrade.count(e.macro))
             stairGrade[e.macro] = m->material;
 
     std::set<int> built;

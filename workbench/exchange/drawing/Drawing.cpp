@@ -1,6 +1,9 @@
 // Hidden-line views through the kernel's polygonal HLR, and the dimensions taken from the staircase's records.
 #include "workbench/exchange/drawing/Drawing.h"
 
+#include "component/host/ElementFields.h"
+#include "component/host/StoredParameters.h"
+
 #include "workbench/records/CatalogLookup.h"
 #include "workbench/mesh/MeshSolids.h"
 #include "workbench/checks/StairFigures.h"
@@ -23,10 +26,10 @@ namespace wb::geometry {
 
 namespace {
 
-// Parameter ids of the staircase's stored values used for the dimensions.
-constexpr int kLevelDifference = 3;
-constexpr int kDiameter = 5;
-constexpr int kRotation = 24;
+// The staircase's stored values used for the dimensions.
+constexpr int kLevelDifference = host::params::kInfLevelDiff;
+constexpr int kDiameter = host::params::kInfStrCaseDiam;
+constexpr int kRotation = host::params::kSumTotRotAng;
 
 void AddEdges(const TopoDS_Shape& shape, DrawingView& view) {
     if (shape.IsNull()) return;
@@ -239,7 +242,7 @@ Drawing MakeDrawing(const ModelSolids& model, const Catalogs& catalogs) {
     std::vector<const UserObjectRecord*> steps;
     double stepRadius = 0, stepAngle = 0;
     for (const auto& e : model.records.elements) {
-        if (const auto* m = std::get_if<MemberRecord>(&e.data); m && m->kind == 1) {
+        if (const auto* m = std::get_if<MemberRecord>(&e.data); m && m->kind == host::records::kCentralTube) {
             d.axisX = m->start.x();
             d.axisY = m->start.y();
         }

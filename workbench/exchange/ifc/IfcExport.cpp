@@ -2,6 +2,9 @@
 // connections, materials, property sets and quantities.
 #include "workbench/exchange/ifc/IfcExport.h"
 
+#include "component/host/ElementFields.h"
+#include "component/host/StoredParameters.h"
+
 #include "workbench/records/ElementKinds.h"
 #include "workbench/exchange/ifc/IfcGeometry.h"
 #include "workbench/exchange/ifc/IfcGlobalId.h"
@@ -28,11 +31,13 @@ namespace {
 
 using namespace ifc;
 
-// Stored parameter ids: number of steps, rise.
-constexpr int kStepNumber = 18, kRise = 20;
+constexpr int kStepNumber = host::params::kStepNumber, kRise = host::params::kInfStepsLevelDiff;
 
-// Element kind codes of the railing's joints: plate and rail welds, railing bolts.
-bool IsRailingJoint(int kind) { return kind <= -7 && kind >= -11; }
+// A weld or bolt group of the railing (plate and rail welds, railing bolts), not of the stair.
+bool IsRailingJoint(int kind) {
+    const auto* k = host::records::FindKind(kind);
+    return k && k->assembly == host::records::Assembly::Railing;
+}
 
 int KindCode(const ElementRecord& e) {
     return std::visit([](const auto& r) { return r.kind; }, e.data);
