@@ -7,6 +7,7 @@
 #include "workbench/records/CatalogLookup.h"
 #include "workbench/solids/SolidBuilders.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -19,6 +20,10 @@
 #include <GC_MakeArcOfCircle.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 
 #include <algorithm>
@@ -27,6 +32,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <tuple>
 
 namespace wb::geometry {
 
@@ -83,12 +89,62 @@ std::optional<std::pair<double, double>> ExtentWithin(const TopoDS_Shape& solid,
     return std::make_pair(z0, z1);
 }
 
-struct TreadSolid {
+// One kind of tread (a step of one database and name), at plan angle 0 with its insertion at level 0.
+struct TreadKind {
     TopoDS_Shape shape;
-    double angle = 0, top = 0;
-    std::string name;
-    double turned = 0;  // plan angle turned from the first tread, unwrapped
+    double zMin = 0, zMax = 0;
+    // The plan angles it covers between the column's radii; empty (min > max) when it never enters the column.
+    double angleMin = 0, angleMax = 0;
 };
+
+// Where a tread stands: which kind, its plan angle and top, and how far the stair has turned to it.
+struct Placement {
+    int kind = 0;
+    double angle = 0, top = 0, turned = 0;
+    int index = 0;  // in climbing order; past the real treads, the continued pattern
+};
+
+// The plan angles a tread covers between rIn and rOut, from points along its edges (a little generous).
+TreadKind MakeKind(const TopoDS_Shape& shape, const Vec3& axis, double rIn, double rOut) {
+    TreadKind k;
+    k.shape = shape;
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    if (!box.IsVoid()) {
+        double x0, y0, x1, y1;
+        box.Get(x0, y0, k.zMin, x1, y1, k.zMax);
+    }
+    k.angleMin = std::numeric_limits<double>::infinity();
+    k.angleMax = -std::numeric_limits<double>::infinity();
+    constexpr int kSamples = 256;
+    double step = 0;  // the largest turn between two neighbouring samples: what sampling may miss
+    for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        const BRepAdaptor_Curve curve(edge);
+        const double u0 = curve.FirstParameter(), u1 = curve.LastParameter();
+        std::optional<double> before;
+        for (int n = 0; n <= kSamples; ++n) {
+            const gp_Pnt p = curve.Value(u0 + (u1 - u0) * n / kSamples);
+            const double phi = Wrap(std::atan2(p.Y() - axis.y(), p.X() - axis.x()));
+            if (before) step = std::max(step, std::abs(Wrap(phi - *before)));
+            before = phi;
+            const double r = std::hypot(p.X() - axis.x(), p.Y() - axis.y());
+            if (r < rIn * (1 - 1e-6) || r > rOut * (1 + 1e-6)) continue;
+            k.angleMin = std::min(k.angleMin, phi);
+            k.angleMax = std::max(k.angleMax, phi);
+        }
+    }
+    if (k.angleMin <= k.angleMax) {
+        k.angleMin -= step;
+        k.angleMax += step;
+    } else {
+        // No edge passes between the radii: a face may still span them; take the tread as covering every angle.
+        k.angleMin = -std::numbers::pi;
+        k.angleMax = std::numbers::pi;
+    }
+    return k;
+}
 
 } // namespace
 
@@ -247,33 +303,40 @@ WalkingLineFigures WalkingLineFiguresOf(const StairFigures& s, const WalkingLine
 TreadClearance MeasureTreadClearance(const ModelRecords& records, const StairFigures& s, const Catalogs& catalogs) {
     const std::vector<PlacedTread> treads = PlacedTreads(records, s.id);
     if (treads.empty()) throw StairMeasureError("no treads");
-    std::map<int, BuiltElement> built;
-    const BuildContext ctx{records, catalogs, built};
     const Vec3 axis = treads.front().top;
     const double rIn = s.innerRadius, rOut = s.outerRadius, rise = s.rise;
+    const double a = s.treadAngle * std::numbers::pi / 180;
+    const double d = s.stepAngle * std::numbers::pi / 180;
+    // Only treads turned less than a tread and its nosing away can reach over the walking area.
+    const double reach = a + 2 * std::atan2(s.nosing, std::max(rIn, 1e-9)) + 1e-6;
+    const double minVolume = 1e-6 * std::pow(rOut - rIn, 3);
+    const gp_Ax1 stairAxis(gp_Pnt(axis.x(), axis.y(), 0), gp::DZ());
 
-    std::vector<TreadSolid> solids;
+    // Every tread and the pattern's continuation a turn and a tread past the top are placements of a few solids:
+    // one per kind of tread, built once and turned into place. What lies over a tread depends only on the kind
+    // above and how far it is turned and lifted, so a staircase of many like treads costs a few booleans.
+    std::map<std::pair<std::string, std::string>, int> kindOf;
+    std::vector<TreadKind> kinds;
+    std::vector<Placement> placements;
+    std::map<int, BuiltElement> built;
+    const BuildContext ctx{records, catalogs, built};
     try {
         for (std::size_t i = 0; i < treads.size(); ++i) {
             const auto& e = *treads[i].record;
             const auto& r = std::get<UserObjectRecord>(e.data);
-            TopoDS_Shape shape = BuildStep(e, r, ctx, s.sense).shape;
-            if (shape.IsNull()) throw StairMeasureError("the solid of step " + std::to_string(i + 1) + " is empty");
-            const double turned = i == 0 ? 0 : solids.back().turned + Wrap(treads[i].angle - treads[i - 1].angle);
-            solids.push_back({shape, treads[i].angle, treads[i].top.z(), "step " + std::to_string(i + 1), turned});
-        }
-        // One turn and a tread more of the pattern above the top tread: the floor above stands where they would.
-        const double d = s.stepAngle * std::numbers::pi / 180;
-        const int more = d > 0 ? static_cast<int>(std::ceil(2 * std::numbers::pi / d)) + 1 : 0;
-        const TreadSolid last = solids.back();  // a copy: the list grows below
-        for (int k = 1; k <= more; ++k) {
-            gp_Trsf turn, lift;
-            turn.SetRotation(gp_Ax1(gp_Pnt(axis.x(), axis.y(), 0), gp::DZ()), s.sense * k * d);
-            lift.SetTranslation(gp_Vec(0, 0, k * rise));
-            TreadSolid next{BRepBuilderAPI_Transform(last.shape, lift * turn, true).Shape(), last.angle + s.sense * k * d,
-                            last.top + k * rise, "the next turn's step " + std::to_string(treads.size() + k),
-                            last.turned + s.sense * k * d};
-            solids.push_back(std::move(next));
+            const auto key = std::make_pair(r.database, r.name);
+            auto found = kindOf.find(key);
+            if (found == kindOf.end()) {
+                const TopoDS_Shape shape = BuildStep(e, r, ctx, s.sense).shape;
+                if (shape.IsNull()) throw StairMeasureError("the solid of step " + std::to_string(i + 1) + " is empty");
+                gp_Trsf turn, lift;
+                turn.SetRotation(stairAxis, -treads[i].angle);
+                lift.SetTranslation(gp_Vec(0, 0, -treads[i].top.z()));
+                kinds.push_back(MakeKind(BRepBuilderAPI_Transform(shape, lift * turn, true).Shape(), axis, rIn, rOut));
+                found = kindOf.emplace(key, static_cast<int>(kinds.size()) - 1).first;
+            }
+            const double turned = i == 0 ? 0 : placements.back().turned + Wrap(treads[i].angle - treads[i - 1].angle);
+            placements.push_back({found->second, treads[i].angle, treads[i].top.z(), turned, static_cast<int>(i)});
         }
     } catch (const Standard_Failure& e) {
         throw StairMeasureError(std::string("the tread solids could not be built: ") + e.DynamicType()->Name() + " " +
@@ -281,33 +344,71 @@ TreadClearance MeasureTreadClearance(const ModelRecords& records, const StairFig
     } catch (const RecordError& e) {
         throw StairMeasureError(std::string("the tread solids could not be built: ") + e.what());
     }
+    const int more = d > 0 ? static_cast<int>(std::ceil(2 * std::numbers::pi / d)) + 1 : 0;
+    {
+        const Placement last = placements.back();
+        for (int k = 1; k <= more; ++k)
+            placements.push_back({last.kind, last.angle + s.sense * k * d, last.top + k * rise,
+                                  last.turned + s.sense * k * d, static_cast<int>(treads.size()) + k - 1});
+    }
+    const auto nameOf = [&](const Placement& p) {
+        return p.index < static_cast<int>(treads.size())
+                   ? "step " + std::to_string(p.index + 1)
+                   : "the next turn's step " + std::to_string(p.index + 1);
+    };
 
-    const double a = s.treadAngle * std::numbers::pi / 180;
-    // Only treads turned less than a tread and its nosing away can reach over the walking area.
-    const double reach = a + 2 * std::atan2(s.nosing, std::max(rIn, 1e-9)) + 1e-6;
-    const double minVolume = 1e-6 * std::pow(rOut - rIn, 3);
+    // The column over a tread's walking area, at plan angle 0 and level 0, tall enough for a turn and more above.
+    double height = 0;
+    for (const auto& k : kinds) height = std::max(height, k.zMax - k.zMin);
+    const double span = rise * ((2 * std::numbers::pi + reach) / std::max(d, 1e-9) + 2) + 2 * height;
+    const TopoDS_Shape column = WalkingColumn(axis, rIn, rOut, -a / 2, a / 2, -span, span);
 
     TreadClearance out;
     out.headroom = std::numeric_limits<double>::infinity();
+    std::map<std::tuple<int, long long, long long>, std::optional<std::pair<double, double>>> over;
+    std::vector<std::optional<std::pair<double, double>>> self(kinds.size());
+    std::vector<bool> selfDone(kinds.size(), false);
     try {
+        // Placements climb in one sense, so the first candidate a turn up only moves up the list.
+        std::size_t first = 1;
         for (std::size_t i = 0; i < treads.size(); ++i) {
-            const TreadSolid& own = solids[i];
-            const double span = rise * (solids.size() + 2);
-            const TopoDS_Shape column =
-                WalkingColumn(axis, rIn, rOut, own.angle - a / 2, own.angle + a / 2, own.top - span, own.top + span);
-            const auto self = ExtentWithin(own.shape, column, minVolume);
-            if (!self) continue;
-            out.thickness = std::max(out.thickness, self->second - self->first);
-            for (std::size_t j = i + 1; j < solids.size(); ++j) {
-                const TreadSolid& above = solids[j];
-                // Headroom is what lies a turn up; the next tread's nosing over the back of this one is the riser.
-                if (std::abs(above.turned - own.turned) < 2 * std::numbers::pi - reach) continue;
-                if (std::abs(Wrap(above.angle - own.angle)) > std::min(reach, std::numbers::pi)) continue;
-                const auto extent = ExtentWithin(above.shape, column, minVolume);
-                if (!extent || extent->first <= self->second) continue;
-                TreadHeadroom h{static_cast<int>(i), own.angle, self->second, extent->first,
-                                "over " + own.name + ", under " + above.name, j < treads.size()};
-                const double clearance = extent->first - self->second;
+            const Placement& own = placements[i];
+            const TreadKind& ownKind = kinds[static_cast<std::size_t>(own.kind)];
+            if (!selfDone[static_cast<std::size_t>(own.kind)]) {
+                self[static_cast<std::size_t>(own.kind)] = ExtentWithin(ownKind.shape, column, minVolume);
+                selfDone[static_cast<std::size_t>(own.kind)] = true;
+            }
+            const auto& mine = self[static_cast<std::size_t>(own.kind)];
+            if (!mine) continue;
+            out.thickness = std::max(out.thickness, mine->second - mine->first);
+            first = std::max(first, i + 1);
+            while (first < placements.size() &&
+                   std::abs(placements[first].turned - own.turned) < 2 * std::numbers::pi - reach)
+                ++first;
+            for (std::size_t j = first; j < placements.size(); ++j) {
+                const Placement& above = placements[j];
+                const double turned = std::abs(above.turned - own.turned);
+                if (turned > 2 * std::numbers::pi + reach) break;  // higher still: the next turn up
+                const double delta = Wrap(above.angle - own.angle);
+                if (std::abs(delta) > std::min(reach, std::numbers::pi)) continue;
+                const TreadKind& aboveKind = kinds[static_cast<std::size_t>(above.kind)];
+                // Its plan sector must meet the column's before a boolean can find anything.
+                if (delta + aboveKind.angleMax < -a / 2 - 1e-3 || delta + aboveKind.angleMin > a / 2 + 1e-3) continue;
+                const double lift = above.top - own.top;
+                const auto key = std::make_tuple(above.kind, std::llround(delta * 1e9), std::llround(lift * 1e6 / std::max(rise, 1e-9)));
+                auto it = over.find(key);
+                if (it == over.end()) {
+                    gp_Trsf turn, up;
+                    turn.SetRotation(stairAxis, delta);
+                    up.SetTranslation(gp_Vec(0, 0, lift));
+                    const TopoDS_Shape placed = BRepBuilderAPI_Transform(aboveKind.shape, up * turn, true).Shape();
+                    it = over.emplace(key, ExtentWithin(placed, column, minVolume)).first;
+                }
+                const auto& extent = it->second;
+                if (!extent || extent->first <= mine->second) continue;
+                TreadHeadroom h{static_cast<int>(i), own.angle, own.top + mine->second, own.top + extent->first,
+                                "over " + nameOf(own) + ", under " + nameOf(above), j < treads.size()};
+                const double clearance = extent->first - mine->second;
                 if (clearance < out.headroom) {
                     out.headroom = clearance;
                     out.where = h.where;

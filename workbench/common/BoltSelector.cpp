@@ -3,6 +3,7 @@
 
 #include "workbench/common/BoltParams.h"
 #include "workbench/common/BoltRules.h"
+#include "workbench/common/ControlAccess.h"
 #include "workbench/dialogs/BoltSettingsDialog.h"
 #include "workbench/common/DocumentUnits.h"
 #include "workbench/common/ServiceFactories.h"
@@ -45,7 +46,7 @@ void WbBoltSelector::Init(QComboBox* diameters, QComboBox* grades, const std::st
     const BoltParams p = ParseBoltParams(boltParams);
     units_ = p.units ? *p.units : DocumentUnits(session_);
     diameter_ = p.diameter.value_or(DefaultBoltDiameter(units_));
-    grade_ = p.grade.value_or(DefaultBoltGrade(Catalog(), units_));
+    grade_ = GradeIn(Catalog(), units_, p.grade.value_or(DefaultBoltGrade(Catalog(), units_)));
     length_ = p.length.value_or(0);
     holeType_ = p.holeType.value_or("");
     count_ = p.count.value_or(0);
@@ -84,8 +85,16 @@ void WbBoltSelector::FillCombos() {
     }
     if (grades_) {
         grades_->clear();
-        if (catalog)
-            for (const auto& g : BoltGrades(*catalog, units_)) grades_->addItem(QString::fromStdString(g));
+        if (catalog) {
+            const UnitSystem other = units_ == UnitSystem::Metric ? UnitSystem::Imperial : UnitSystem::Metric;
+            const std::string own = DefaultBoltGrade(catalog, units_), counterpart = DefaultBoltGrade(catalog, other);
+            for (const auto& g : BoltGrades(*catalog, units_)) {
+                grades_->addItem(QString::fromStdString(g));
+                // The staircase's grade parameter defaults to "4.6" in both systems: the list shows its counterpart.
+                if (g == own && counterpart != own)
+                    grades_->setItemData(grades_->count() - 1, QString::fromStdString(counterpart), kEntryAliasRole);
+            }
+        }
     }
 }
 
@@ -140,7 +149,7 @@ std::string WbBoltSelector::Grade() {
 void WbBoltSelector::Grade(const std::string& grade) {
     Fault("BoltSelector.Grade");
     if (grade.empty()) throw host::HostError(host::errInvalidArgument, "Invalid bolt grade");
-    grade_ = grade;
+    grade_ = GradeIn(Catalog(), units_, grade);
     ShowGrade();
 }
 

@@ -19,6 +19,8 @@ int FindEntry(const QComboBox* combo, const std::string& text) {
     const QString wanted = QString::fromStdString(text);
     for (int i = 0; i < combo->count(); ++i)
         if (combo->itemText(i) == wanted) return i;
+    for (int i = 0; i < combo->count(); ++i)
+        if (!wanted.isEmpty() && combo->itemData(i, kEntryAliasRole).toString() == wanted) return i;
     // Numbers match by value, so "10" finds an entry "10.0" and "90.00" an entry "90".
     if (const auto number = ParseUserNumber(text)) {
         for (int i = 0; i < combo->count(); ++i) {

@@ -16,8 +16,13 @@ ControlKind KindOf(const QWidget* control);
 std::string ControlText(const QWidget* control);
 
 // Shows the text: text boxes take it, editable combos select the equal entry or take it as typed,
-// drop-down lists select the equal entry (or, for numbers, the entry of equal value) and otherwise none.
+// drop-down lists select the equal entry (or, for numbers, the entry of equal value, or the entry that answers to
+// the text as another name of it) and otherwise none.
 void SetControlText(QWidget* control, const std::string& text);
+
+// The item data role under which a list entry keeps another name it answers to (a bolt grade's counterpart in the
+// other unit system).
+constexpr int kEntryAliasRole = 0x0100 + 7;  // Qt::UserRole + 7
 
 bool IsChecked(const QWidget* control);
 // Unchecking an option button leaves its group without a choice, as the value says.

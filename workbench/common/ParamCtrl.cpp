@@ -132,15 +132,30 @@ std::string WbParamCtrl::NumberProblem(double number, Type type) const {
         const std::string limit = FormatFixed(*range, 0);
         return n + " is outside the model's range -" + limit + " to " + limit + " " + unitLabel_;
     }
+    if (const auto why = LimitProblem(number); !why.empty()) return n + " " + why;
+    // The control shows the value with its decimals and reads back what it shows: 0.4 mm would come back as 0.
+    if (type == Type::Number && decimals_ >= 0) {
+        const double shown = RoundHalfEven(number, decimals_);
+        if (shown != number)
+            if (const auto why = LimitProblem(shown); !why.empty()) {
+                const std::string s = FormatFixed(shown, decimals_);
+                return n + " shows as " + s + " with this control's " + std::to_string(decimals_) + " decimals, and " +
+                       s + " " + why;
+            }
+    }
+    return {};
+}
+
+std::string WbParamCtrl::LimitProblem(double number) const {
     if (min_.active) {
         const std::string limit = FormatFixed(min_.value, -1);
-        if (min_.inclusive && number < min_.value) return n + " is below the minimum " + limit;
-        if (!min_.inclusive && number <= min_.value) return n + " must be greater than " + limit;
+        if (min_.inclusive && number < min_.value) return "is below the minimum " + limit;
+        if (!min_.inclusive && number <= min_.value) return "must be greater than " + limit;
     }
     if (max_.active) {
         const std::string limit = FormatFixed(max_.value, -1);
-        if (max_.inclusive && number > max_.value) return n + " is above the maximum " + limit;
-        if (!max_.inclusive && number >= max_.value) return n + " must be less than " + limit;
+        if (max_.inclusive && number > max_.value) return "is above the maximum " + limit;
+        if (!max_.inclusive && number >= max_.value) return "must be less than " + limit;
     }
     return {};
 }
@@ -190,6 +205,16 @@ bool WbParamCtrl::IsValid(bool report) {
     }
     Report(report, problem);
     return false;
+}
+
+std::optional<double> WbParamCtrl::CurrentNumber() const {
+    if (control_) {
+        if (KindOf(control_) == ControlKind::Button) return std::nullopt;
+        return ParseUserNumber(ControlText(control_));
+    }
+    if (value_.IsNumber()) return value_.ToNumber();
+    if (value_.IsText()) return ParseUserNumber(value_.ToText());
+    return std::nullopt;
 }
 
 bool WbParamCtrl::IsListValid(bool report) {

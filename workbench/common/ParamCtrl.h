@@ -40,6 +40,8 @@ public:
     void Register(const host::Variant& defaultValue, const std::string& unitLabel, std::int16_t id);
 
     QWidget* Control() const { return control_.data(); }
+    // The number its control shows (else its value), for checks that tie several values together.
+    std::optional<double> CurrentNumber() const;
     const std::string& UnitLabel() const { return unitLabel_; }
 
 private:
@@ -56,6 +58,8 @@ private:
     std::optional<std::string> TextToCheck() const;
     // Why the number breaks the type or the limits; empty when it keeps them.
     std::string NumberProblem(double number, Type type) const;
+    // Why the number breaks the limits ("must be greater than 0"); empty when it keeps them.
+    std::string LimitProblem(double number) const;
     bool ListValid(bool report);
     std::string Name() const;
     void Report(bool report, const std::string& problem) const;

@@ -4,6 +4,7 @@
 #include "workbench/common/ParamCtrl.h"
 #include "workbench/common/ParamRegistry.h"
 #include "workbench/common/ServiceFactories.h"
+#include "workbench/document/StaircaseValues.h"
 #include "workbench/faults/FaultPlan.h"
 
 #include <optional>
@@ -14,6 +15,8 @@ namespace {
 
 class WbParamList : public host::ParamList {
 public:
+    explicit WbParamList(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
     std::vector<std::int16_t> Ids() override {
         Fault("ParamList.Ids");
         return registry_.Ids();
@@ -64,10 +67,35 @@ public:
         Fault("ParamList.ValidateAll");
         for (const auto& [id, param] : registry_.Entries())
             if (!host::Use(param).IsValid(report)) return false;
-        return true;
+        return JointValuesValid(report);
     }
 
 private:
+    // Each value may keep its limits while together they make nothing: a level difference below 0, a tube
+    // extension that leaves the tube no length. The staircase's list is judged by the host's table too.
+    bool JointValuesValid(bool report) {
+        if (!defaults_ || defaults_->MacroKey() != kStaircaseMacroKey) return true;
+        std::optional<UnitSystem> units;
+        const auto number = [&](std::int32_t id) -> std::optional<double> {
+            for (const auto& [registered, param] : registry_.Entries()) {
+                if (registered != id) continue;
+                const auto* own = dynamic_cast<const WbParamCtrl*>(param.get());
+                if (!own) return std::nullopt;
+                if (own->UnitLabel() == "mm") units = UnitSystem::Metric;
+                if (own->UnitLabel() == "in") units = UnitSystem::Imperial;
+                return own->CurrentNumber();
+            }
+            return std::nullopt;
+        };
+        if (!number(4) || !units) return true;
+        const auto problems = JointProblems(number, *units);
+        if (problems.empty()) return true;
+        if (report && session_ && session_->output)
+            session_->output(std::string(problems.front().control) + ": " + problems.front().text);
+        return false;
+    }
+
+    std::shared_ptr<Session> session_;
     ParamRegistry registry_;
     std::shared_ptr<WbDefaultsServer> defaults_;
     bool modify_ = false;
@@ -75,8 +103,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<host::ParamList> MakeParamList(std::shared_ptr<Session> /*session*/) {
-    return std::make_shared<WbParamList>();
+std::shared_ptr<host::ParamList> MakeParamList(std::shared_ptr<Session> session) {
+    return std::make_shared<WbParamList>(std::move(session));
 }
 
 } // namespace wb
