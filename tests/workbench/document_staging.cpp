@@ -1,6 +1,7 @@
 // A generation's element writes wait in memory: reads see them, the file gets them only when the generation
 // is kept, and an operation that fails half-way takes back its own writes.
 #include "modelserver_fixture.h"
+#include "workbench/document/DocumentSql.h"
 #include "workbench/document/Sqlite.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ wb::ElementRecord Plate() {
 
 // Rows as the file holds them, written or pending in its transaction.
 std::int64_t ElementRows(wb::Document& doc) {
-    auto st = doc.Db().Prepare("SELECT count(*) FROM elements");
+    auto st = wb::DocumentSql::Of(doc).Prepare("SELECT count(*) FROM elements");
     return st.Step() ? st.Int(0) : -1;
 }
 
@@ -31,7 +32,7 @@ TEST(DocumentStaging, ReadsSeeStagedWritesAndOnlyAKeptGenerationReachesTheFile) 
 
     host::ElementId kept = 0;
     {
-        wb::sql::Transaction generation(doc->Db());
+        wb::sql::Transaction generation(wb::DocumentSql::Of(*doc));
         doc->BeginStaging();
         kept = doc->InsertElement(Plate());
         doc->AddToMacro(macro, kept);
@@ -50,7 +51,7 @@ TEST(DocumentStaging, ReadsSeeStagedWritesAndOnlyAKeptGenerationReachesTheFile) 
     EXPECT_EQ(ElementRows(*doc), 1);
 
     {
-        wb::sql::Transaction generation(doc->Db());
+        wb::sql::Transaction generation(wb::DocumentSql::Of(*doc));
         doc->BeginStaging();
         const auto dropped = doc->InsertElement(Plate());
         doc->AppendChange(kept, "SetFamily", nlohmann::json::array({"Staircase"}));
@@ -73,7 +74,7 @@ TEST(DocumentStaging, AStepLeftUncommittedTakesBackItsOwnWritesOnly) {
     const auto macro = doc->CreateMacro("HELKO", "StrHelko#StrHelko", {0, 0, 0});
     for (const bool staged : {true, false}) {
         SCOPED_TRACE(staged ? "staged" : "written at once");
-        wb::sql::Transaction generation(doc->Db());
+        wb::sql::Transaction generation(wb::DocumentSql::Of(*doc));
         if (staged) doc->BeginStaging();
         const auto before = doc->InsertElement(Plate());
         host::ElementId inside = 0;

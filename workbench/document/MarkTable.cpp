@@ -1,5 +1,6 @@
 // Reading and writing the fabrication marks' tables.
 #include "workbench/document/MarkTable.h"
+#include "workbench/document/DocumentSql.h"
 
 #include "workbench/document/Document.h"
 #include "workbench/document/Schema.h"
@@ -8,7 +9,7 @@ namespace wb {
 
 std::map<std::string, std::string> ReadMarkBook(Document& document) {
     std::map<std::string, std::string> out;
-    auto& db = document.Db();
+    auto& db = DocumentSql::Of(document);
     if (!schema::HasMarkTables(db)) return out;
     auto st = db.Prepare("SELECT fingerprint, mark FROM part_marks");
     while (st.Step()) out[st.Text(0)] = st.Text(1);
@@ -17,7 +18,7 @@ std::map<std::string, std::string> ReadMarkBook(Document& document) {
 
 std::map<int, ElementMarks> ReadElementMarks(Document& document) {
     std::map<int, ElementMarks> out;
-    auto& db = document.Db();
+    auto& db = DocumentSql::Of(document);
     if (!schema::HasMarkTables(db)) return out;
     auto st = db.Prepare("SELECT element, parts, assembly FROM element_marks");
     while (st.Step()) out[static_cast<int>(st.Int(0))] = {st.Text(1), st.Text(2)};
@@ -26,7 +27,7 @@ std::map<int, ElementMarks> ReadElementMarks(Document& document) {
 
 void WriteMarks(Document& document, const std::map<std::string, std::string>& book,
                 const std::map<int, ElementMarks>& elements, bool fresh) {
-    auto& db = document.Db();
+    auto& db = DocumentSql::Of(document);
     sql::Transaction transaction(db);
     schema::AddMarkTables(db);
     if (fresh) db.Execute("DELETE FROM part_marks");

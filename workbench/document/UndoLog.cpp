@@ -2,6 +2,7 @@
 #define SQLITE_ENABLE_SESSION 1
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
+#include "workbench/document/DocumentSql.h"
 
 #include "workbench/document/UndoLog.h"
 
@@ -41,7 +42,7 @@ UndoLog::~UndoLog() { Discard(); }
 
 void UndoLog::Begin() {
     if (session_) return;
-    sqlite3* db = document_.Db().Handle();
+    sqlite3* db = DocumentSql::Of(document_).Handle();
     if (sqlite3session_create(db, "main", &session_) != SQLITE_OK) {
         session_ = nullptr;
         throw DocumentError(std::string("cannot record changes for undo: ") + sqlite3_errmsg(db));
@@ -80,7 +81,7 @@ void UndoLog::Discard() {
 }
 
 void UndoLog::Apply(const std::vector<unsigned char>& changes) {
-    sqlite3* db = document_.Db().Handle();
+    sqlite3* db = DocumentSql::Of(document_).Handle();
     const int rc = sqlite3changeset_apply(db, static_cast<int>(changes.size()), const_cast<unsigned char*>(changes.data()),
                                           nullptr, &OnConflict, nullptr);
     if (rc != SQLITE_OK) throw DocumentError(std::string("the document could not be restored: ") + sqlite3_errmsg(db));
