@@ -1,5 +1,6 @@
 // Fuzzes stored parameter values and element records as the document reads them back, down to the solids' records.
 #include "workbench/common/BoltParams.h"
+#include "workbench/document/DocumentSql.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/Dump.h"
 #include "workbench/document/Sqlite.h"
@@ -44,7 +45,7 @@ void WriteRows(wb::Document& doc, host::ElementId staircase, std::string_view in
             std::int32_t param = 0;
             const auto [end, ec] = std::from_chars(row[1].data(), row[1].data() + row[1].size(), param);
             if (ec != std::errc()) continue;
-            auto st = doc.Db().Prepare("INSERT OR REPLACE INTO params(macro, param, value) VALUES(?, ?, ?)");
+            auto st = wb::DocumentSql::Of(doc).Prepare("INSERT OR REPLACE INTO params(macro, param, value) VALUES(?, ?, ?)");
             st.Bind(1, staircase).Bind(2, param).Bind(3, row[2]).Run();
         } else if (row.size() >= 3 && (row[0] == "e" || row[0] == "u")) {
             wb::ElementText e;
@@ -80,7 +81,7 @@ void ReadBack(wb::Document& doc, host::ElementId staircase) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto doc = wb::Document::CreateInMemory(wb::UnitSystem::Metric);
     // Every input starts from the empty document: its rows go again when the savepoint rolls back.
-    wb::sql::Transaction rows(doc->Db());
+    wb::sql::Transaction rows(wb::DocumentSql::Of(*doc));
     const auto staircase = doc->CreateMacro("HELKO", "StrHelko#StrHelko", {0, 0, 0});  // as the component names it
     WriteRows(*doc, staircase, std::string_view(reinterpret_cast<const char*>(data), size));
     ReadBack(*doc, staircase);

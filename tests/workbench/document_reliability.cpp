@@ -1,5 +1,6 @@
 // A document under stress: a whole command kept or dropped as one, readers beside readers, read-only files.
 #include "modelserver_fixture.h"
+#include "workbench/document/DocumentSql.h"
 #include "workbench/document/Sqlite.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 }
 
 std::int64_t Count(wb::Document& doc, const char* table) {
-    auto st = doc.Db().Prepare(std::string("SELECT count(*) FROM ") + table);
+    auto st = wb::DocumentSql::Of(doc).Prepare(std::string("SELECT count(*) FROM ") + table);
     return st.Step() ? st.Int(0) : -1;
 }
 
@@ -26,7 +27,7 @@ std::int64_t Count(wb::Document& doc, const char* table) {
 void UpdateLikeCommand(wb::Document& doc, host::ElementId macro) {
     doc.BeginCommand();
     {
-        wb::sql::Transaction generation(doc.Db());
+        wb::sql::Transaction generation(wb::DocumentSql::Of(doc));
         doc.BeginStaging();
         wb::ElementRecord plate;
         plate.op = "CreatePlate";

@@ -1,6 +1,7 @@
 // Fabricate: the shop package of the document's staircases written into a folder, each file replaced safely, and
 // the marks kept in the document so they stay as they are while the parts do.
 #include "workbench/commands/CommandSupport.h"
+#include "workbench/document/DocumentSql.h"
 #include "workbench/commands/OutputFile.h"
 #include "workbench/catalogs/Catalogs.h"
 #include "workbench/document/Document.h"
@@ -69,7 +70,7 @@ std::map<int, std::string> BrokenStaircases(Document& document, const geometry::
     for (const auto& s : model.solids) built.insert(s.id);
     const auto macro = [&](int id) {
         if (const auto it = macroOf.find(id); it != macroOf.end()) return it->second;
-        auto st = document.Db().Prepare("SELECT macro FROM elements WHERE id = ?");
+        auto st = DocumentSql::Of(document).Prepare("SELECT macro FROM elements WHERE id = ?");
         st.Bind(1, id);
         return st.Step() && !st.IsNull(0) ? static_cast<int>(st.Int(0)) : 0;
     };

@@ -29,6 +29,12 @@ class Transaction;
 struct ElementStaging;
 class DocumentLock;
 
+// How a change reaches the file. A command that changes the document (anything a person starts: create, modify,
+// update, delete, undo) holds a CommandTransaction from start to end: all it writes lands together or not at all.
+// Below it, an operation of several writes (the model server changing an element) runs them in a Step, which joins
+// the command's transaction or the generation's staging. A generation is the model server's IdList: it stages its
+// element writes and keeps or drops them whole. New writing code uses these two and nothing else; the raw
+// connection (DocumentSql.h) is for the document's own parts, the generation and tests.
 class Document : public std::enable_shared_from_this<Document> {
 public:
     // A new document; refuses to overwrite an existing file. It loads every catalogue profile of its unit
@@ -173,10 +179,10 @@ public:
         bool open_ = true;
     };
 
-    // Low level, for the generation transaction and the model server's own multi-step changes.
+private:
+    friend struct DocumentSql;
     sql::Connection& Db() { return *db_; }
 
-private:
     Document(std::unique_ptr<sql::Connection> db, std::filesystem::path path, UnitSystem units);
     static std::shared_ptr<Document> OpenForReading(const std::filesystem::path& file);
     static std::shared_ptr<Document> Initialise(std::unique_ptr<sql::Connection> db, std::filesystem::path path,

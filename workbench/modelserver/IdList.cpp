@@ -1,5 +1,6 @@
 // Id list: recorded elements, passes and the generation transaction.
 #include "workbench/modelserver/IdList.h"
+#include "workbench/document/DocumentSql.h"
 
 #include "workbench/faults/FaultPlan.h"
 #include "workbench/document/Sqlite.h"
@@ -38,7 +39,7 @@ void WbIdList::StartGeneration() {
     if (transaction_ || finished_) return;
     document_ = session_ ? session_->document : nullptr;
     if (!document_) throw host::HostError(host::errHostFailure, "no document is open");
-    transaction_ = DocumentCall([&] { return std::make_unique<sql::Transaction>(document_->Db()); });
+    transaction_ = DocumentCall([&] { return std::make_unique<sql::Transaction>(DocumentSql::Of(*document_)); });
     DocumentCall([&] { document_->BeginStaging(); });
 }
 
