@@ -154,6 +154,10 @@ int main(int argc, char** argv) {
     cmdFabricate->add_option("--out", fabricateOpts.out, "Folder of the package (made when missing)")->required();
     cmdFabricate->add_option("--object", fabricateOpts.staircase, "Only this staircase");
     cmdFabricate->add_flag("--renumber", fabricateOpts.renumber, "Forget the marks given before and number afresh");
+    cmdFabricate->add_option("--bend-radius", fabricateOpts.bendRadius,
+                             "Centre-line radius of the bending die for the bending sheets, in the document's unit "
+                             "(default: three times the tube's size)")
+        ->check(CLI::PositiveNumber);
 
     std::filesystem::path deleteDoc;
     std::int32_t deleteObject = 0;

@@ -121,6 +121,7 @@ struct FabricateOptions {
     std::filesystem::path out;                 // the package's folder, made when missing
     std::optional<host::ElementId> staircase;  // none: every staircase
     bool renumber = false;                     // forget the marks given before and number afresh
+    double bendRadius = 0;                     // bending sheets' die, centre-line radius; 0: three times the tube's size
     geometry::SolidCache* solids = nullptr;    // solids the caller keeps for this document (the window's)
 };
 struct FabricateResult : Result {

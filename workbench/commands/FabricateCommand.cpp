@@ -197,6 +197,7 @@ FabricateResult Fabricate(const FabricateOptions& o, const Feedback& feedback) {
             reporter.Progress(0, 1, "writing sheets");
             sheets::SheetsOptions so;
             so.document = file.filename().string();
+            so.bendRadius = o.bendRadius;
             const auto sheetsReport = sheets::WriteShopSheets(model, parts, so, o.out);
             for (const auto& p : sheetsReport.problems) reporter.Say(Message::Kind::Note, p);
             for (const auto& rel : sheetsReport.files) {

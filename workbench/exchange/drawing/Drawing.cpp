@@ -201,10 +201,15 @@ void WalkingLineSvg(std::ostream& s, const Drawing& d, const DrawingView& plan, 
     }
     s << "</g>\n";
     // Going and rise beside the marked going, outside the line, where the treads leave more room than at the tube.
+    // Where the going lies low in plan, outside the line would put them on the diameter's text under the plan: then
+    // they go inside the line. The two labels keep a clear gap between them.
     const double mid = (a0 + a1) / 2;
-    const auto [lx, ly] = at(mid, w.radius + 45 / scale);
-    Label(s, "going", lx, ly - 10, text("Going", w.going));
-    Label(s, "rise", lx, ly + 12, text("Rise", w.rise));
+    const auto clearOfDiameter = [&](double y) { return !d.diameter || y + 13 + 13 < bottom + 2; };
+    auto place = at(mid, w.radius + 45 / scale);
+    if (!clearOfDiameter(place.second)) place = at(mid, std::max(w.radius - 45 / scale, 0.0));
+    const auto [lx, ly] = place;
+    Label(s, "going", lx, ly - 13, text("Going", w.going));
+    Label(s, "rise", lx, ly + 13, text("Rise", w.rise));
 
     if (!w.headroom) return;
     const DrawingHeadroom& h = *w.headroom;
