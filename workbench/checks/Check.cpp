@@ -3,11 +3,13 @@
 
 #include "workbench/checks/Evaluate.h"
 #include "workbench/checks/RuleSet.h"
+#include "component/host/StoredParameters.h"
 #include "workbench/checks/StairMeasures.h"
 #include "workbench/checks/Suggest.h"
 #include "workbench/document/Document.h"
 #include "workbench/records/DocumentRecords.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace wb::checks {
@@ -53,6 +55,14 @@ CheckResult RunCheck(const CheckOptions& o) {
     bool anyFails = false;
     for (const auto& macro : records.macros) {
         const int id = macro.id;
+        // A staircase made with fewer than two steps has no flight: a tube and its base plate, no rule to apply.
+        const auto steps = macro.numbers.find(host::params::kStepNumber);
+        if (steps != macro.numbers.end() && steps->second < 2 && geometry::PlacedTreads(records, id).size() < 2) {
+            out.errors.push_back("staircase " + std::to_string(id) + " has " + std::to_string(std::lround(steps->second)) +
+                                 (std::lround(steps->second) == 1 ? " step" : " steps") +
+                                 ", so no flight to check; no rule applies to it");
+            continue;
+        }
         StairMeasures m;
         try {
             m = MeasureStair(records, id, *catalogs);

@@ -1,7 +1,9 @@
 // Reading and checking the rule files: every fault names the file and the entry, nothing half-read is used.
 #include "workbench/checks/RuleSet.h"
 
+#include "workbench/catalogs/BoundedFile.h"
 #include "workbench/catalogs/Catalogs.h"
+#include "workbench/catalogs/DataJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,16 +51,12 @@ public:
     }
 
     json Parse() const {
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) Fail("", "cannot be read");
-        std::ostringstream text;
-        text << in.rdbuf();
-        json root;
-        try {
-            root = json::parse(text.str());
-        } catch (const json::parse_error& e) {
-            Fail("", std::string("not valid JSON (") + e.what() + ")");
-        }
+        const BoundedRead read = ReadBoundedFile(file_);
+        if (!read.text) Fail("", read.error);
+        std::string fault;
+        auto parsed = ParseDataJson(*read.text, fault);
+        if (!parsed) Fail("", fault);
+        json root = std::move(*parsed);
         if (!root.is_object()) Fail("", "the top level is not an object");
         return root;
     }

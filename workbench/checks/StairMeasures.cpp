@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 
 namespace wb::checks {
 
@@ -41,22 +42,31 @@ public:
     StairLine(const std::vector<PlacedTread>& treads, double rise, double stepAngleRad, int sense)
         : treads_(treads), rise_(rise), d_(stepAngleRad), sense_(sense) {}
 
-    // Its level at the plan angle of p, on the turn just below p.
-    double LevelBelow(const Vec3& p, const Vec3& axis) const {
+    // Its level at the plan angle of p, on the turn of the tread p stands over: the highest tread whose top is at
+    // most half a rise above p. A rail below the stair line is measured below it (a negative lift), never against
+    // the turn below, which would make it a turn high, nor against nothing, which would make it infinitely high.
+    double LevelAt(const Vec3& p, const Vec3& axis) const {
         const double phi = std::atan2(p.y() - axis.y(), p.x() - axis.x());
-        double best = -std::numeric_limits<double>::infinity();
-        for (int pass = 0; pass < 2 && !std::isfinite(best); ++pass)
+        for (int pass = 0; pass < 2; ++pass) {
+            std::optional<double> best;
+            double bestTop = -std::numeric_limits<double>::infinity();
             for (const auto& t : treads_) {
                 const double delta = Wrap(phi - t.angle);
                 // First within the treads' own sectors; past the ends of the stair the line goes on straight.
                 if (pass == 0 && std::abs(delta) > d_ / 2 + 1e-6) continue;
-                const double level = t.top.z() + rise_ / 2 + rise_ * sense_ * delta / d_;
-                if (level <= p.z() + 1e-6 && level > best) best = level;
+                if (t.top.z() > p.z() + rise_ / 2 || t.top.z() <= bestTop) continue;
+                bestTop = t.top.z();
+                best = LevelOf(t, delta);
             }
-        return best;
+            if (best) return *best;
+        }
+        // Below every tread: the line as the first tread continues it.
+        return LevelOf(treads_.front(), Wrap(phi - treads_.front().angle));
     }
 
 private:
+    double LevelOf(const PlacedTread& t, double delta) const { return t.top.z() + rise_ / 2 + rise_ * sense_ * delta / d_; }
+
     const std::vector<PlacedTread>& treads_;
     double rise_, d_;
     int sense_;
@@ -129,7 +139,7 @@ StairMeasures MeasureStair(const geometry::ModelRecords& records, int id, const 
     const auto halfOf = [&](const HelixRecord& r) {
         return ProfileDepth(records, r.profile) / 2 * std::sqrt(1 + slope * slope);
     };
-    const auto liftAt = [&](const Vec3& p) { return p.z() - line.LevelBelow(p, axis); };
+    const auto liftAt = [&](const Vec3& p) { return p.z() - line.LevelAt(p, axis); };
     std::vector<RailLevel> rails;
     if (!handrails.empty()) {
         const auto& r = std::get<HelixRecord>(handrails.front()->data);
