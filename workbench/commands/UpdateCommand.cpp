@@ -3,6 +3,7 @@
 #include "workbench/commands/CommandSupport.h"
 #include "workbench/commands/DialogSide.h"
 #include "workbench/commands/HostRunner.h"
+#include "workbench/commands/WholeGenerations.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/StaircaseCheck.h"
 
@@ -58,12 +59,13 @@ UpdateResult Update(const UpdateOptions& o, ComponentServices& services, const F
         session->output = [&reporter](const std::string& text) {
             if (!text.empty()) reporter.Say(Message::Kind::Output, text);
         };
+        KeepOnlyWholeGenerations(*session);
         // No dialog, so no application and no display: the component gets the common library's services only.
         HostRunner runner(session, services);
         for (std::size_t i = 0; i < ids.size(); ++i) {
             reporter.Progress(i, ids.size(), "updating staircase " + std::to_string(ids[i]));
             // The host's look before it hands a staircase over: one it cannot be rebuilt from stays as it is.
-            const auto check = CheckStaircase(*document, ids[i]);
+            const auto check = CheckStaircase(*document, ids[i], session->catalogs.get());
             if (check.refusal) {
                 reporter.Error(*check.refusal);
                 result.failed.push_back(ids[i]);
@@ -72,10 +74,13 @@ UpdateResult Update(const UpdateOptions& o, ComponentServices& services, const F
             if (!check.defaulted.empty()) reporter.Say(Message::Kind::Output, DefaultedText(ids[i], check.defaulted));
             const std::int32_t mode = o.mode ? *o.mode : StoredWeldMode(*document, ids[i]);
             session->updateRequest = UpdateRequestData{ids[i], mode};
+            const auto droppedBefore = session->generationsDropped;
             // One staircase, one transaction: its elements and the values stored after them, or nothing.
             Document::CommandTransaction command(*document);
             if (!runner.RunPlain("StrHelko4.StrHelkoUpdate").Generated()) {
-                reporter.Error("staircase " + std::to_string(ids[i]) + " was not regenerated");
+                const auto dropped = DroppedGenerationText(*session, droppedBefore);
+                reporter.Error("staircase " + std::to_string(ids[i]) + " was not regenerated" +
+                               (dropped.empty() ? std::string() : " and was left as it is: " + dropped));
                 result.failed.push_back(ids[i]);
             } else {
                 command.Commit();
