@@ -94,6 +94,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     propertiesDock->setObjectName("propertiesDock");
     propertiesDock->setWidget(properties_);
     addDockWidget(Qt::RightDockWidgetArea, propertiesDock);
+    // Wide enough for a stored value's name, value and control side by side.
+    resizeDocks({treeDock, propertiesDock}, {230, 380}, Qt::Horizontal);
 
     scene_ = std::make_unique<scene::ModelScene>(view_->Context(), catalogs_);
     prompter_ = new PointPrompter(view_, line_, this);
@@ -206,6 +208,8 @@ void MainWindow::BuildActions() {
     shaded->setCheckable(true);
     shaded->setChecked(true);
     view->addAction(shaded);
+    view->addSeparator();
+    view->addAction(make("actionReload", tr("&Reload catalogues"), QKeySequence(QKeySequence::Refresh), [this] { Reload(); }));
 
     auto* stair = menuBar()->addMenu(tr("&Staircase"));
     stair->addAction(make("actionCreate", tr("&Spiral staircase"), QKeySequence(tr("Ctrl+N, S")), [this] { RunCreate(); }));
@@ -239,6 +243,7 @@ void MainWindow::RefreshActions() {
     for (const char* name : {"actionCreate", "actionUpdateAll", "actionUserAxes", "actionUserAxesPoints", "actionSaveAs"})
         Action(name)->setEnabled(idle);
     Action("actionExport")->setEnabled(open);
+    Action("actionReload")->setEnabled(!document_.CommandOpen());
     Action("actionModify")->setEnabled(idle);  // without a selection it asks for a click on a staircase
     Action("actionUpdate")->setEnabled(staircase);
     Action("actionDelete")->setEnabled(staircase);
@@ -360,7 +365,7 @@ void MainWindow::SelectStaircase(int staircase) {
     const auto m = std::find_if(records_.macros.begin(), records_.macros.end(),
                                 [&](const geometry::MacroRecord& r) { return r.id == staircase; });
     properties_->ShowStaircase(staircase, lines_.count(staircase) ? lines_[staircase] : QString(),
-                               m == records_.macros.end() ? std::map<int, std::string>{} : m->texts);
+                               m == records_.macros.end() ? std::map<int, std::string>{} : m->texts, records_.units);
     RefreshActions();
 }
 
@@ -398,6 +403,25 @@ void MainWindow::ShowStandardView(StandardView which) {
 }
 
 void MainWindow::FitAll() { view_->FitAll(scene_->Bounds()); }
+
+void MainWindow::Reload() {
+    std::shared_ptr<const Catalogs> catalogs;
+    try {
+        catalogs = document_.Reload();
+    } catch (const std::exception& e) {
+        Report(QString::fromStdString(e.what()));
+        return;
+    }
+    // Solids are built from the catalogues' sections and treads: all of them again from the new ones.
+    catalogs_ = std::move(catalogs);
+    scene_->Clear();
+    scene_ = std::make_unique<scene::ModelScene>(view_->Context(), catalogs_);
+    scene_->SetShaded(Action("actionShaded")->isChecked());
+    RefreshModel();
+    if (selectedElement_) SelectElement(*selectedElement_);
+    else if (selectedStaircase_) SelectStaircase(selectedStaircase_);
+    Report(tr("Catalogues and step databases read again."));
+}
 
 void MainWindow::RunCreate() {
     if (!document_.IsOpen() || document_.CommandOpen()) return;

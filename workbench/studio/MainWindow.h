@@ -52,6 +52,8 @@ public:
 
     void ShowStandardView(StandardView which);
     void FitAll();
+    // Catalogues and step databases read again from disk; the document stays open as it is.
+    void Reload();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,23 +4,31 @@
 #include "workbench/records/ElementKinds.h"
 #include "workbench/solids/Quantities.h"
 
+#include "component/host/StoredParameters.h"
+
 #include <QHeaderView>
 
 namespace wb::studio {
 
-PropertiesPanel::PropertiesPanel(QWidget* parent) : QTableWidget(0, 2, parent) {
+PropertiesPanel::PropertiesPanel(QWidget* parent) : QTableWidget(0, 3, parent) {
     setObjectName("properties");
-    setHorizontalHeaderLabels({tr("Property"), tr("Value")});
+    // The control a stored value is typed into: the name --set takes.
+    setHorizontalHeaderLabels({tr("Property"), tr("Value"), tr("Control")});
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
 }
 
-void PropertiesPanel::Add(const QString& name, const QString& value) {
+void PropertiesPanel::Add(const QString& name, const QString& value, const QString& control, const QString& meaning) {
     const int row = rowCount();
     insertRow(row);
-    setItem(row, 0, new QTableWidgetItem(name));
+    auto* nameItem = new QTableWidgetItem(name);
+    if (!meaning.isEmpty()) nameItem->setToolTip(meaning);
+    setItem(row, 0, nameItem);
     setItem(row, 1, new QTableWidgetItem(value));
+    setItem(row, 2, new QTableWidgetItem(control));
 }
 
 void PropertiesPanel::ShowNothing() { setRowCount(0); }
@@ -43,11 +51,48 @@ void PropertiesPanel::ShowElement(const geometry::ElementRecord& element, const 
     }
 }
 
-void PropertiesPanel::ShowStaircase(int id, const QString& line, const std::map<int, std::string>& params) {
+namespace {
+
+// A stored value as the dialog shows it: the decimals and the unit of its kind, a switch as on or off.
+QString ShownValue(const host::params::StoredParameter& p, const std::string& stored, bool metric) {
+    const QString text = QString::fromStdString(stored);
+    using host::params::UnitKind;
+    if (p.unit == UnitKind::Switch) {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        return ok ? (v != 0 ? QObject::tr("on") : QObject::tr("off")) : text;
+    }
+    const QString unit = QString::fromUtf8(host::params::DisplayUnit(p, metric).data(),
+                                           static_cast<int>(host::params::DisplayUnit(p, metric).size()));
+    const int decimals = host::params::ShownDecimals(p, metric);
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    QString shown = ok && decimals >= 0 ? QString::number(v, 'f', decimals) : text;
+    if (unit.isEmpty() || shown.isEmpty()) return shown;
+    return unit == QStringLiteral("\u00b0") ? shown + unit : shown + ' ' + unit;
+}
+
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+} // namespace
+
+void PropertiesPanel::ShowStaircase(int id, const QString& line, const std::map<int, std::string>& params,
+                                    UnitSystem units) {
     setRowCount(0);
     Add(tr("Staircase"), QString::number(id));
     Add(tr("Summary"), line);
-    for (const auto& [param, value] : params) Add(tr("Parameter %1").arg(param), QString::fromStdString(value));
+    const bool metric = units != UnitSystem::Imperial;
+    for (const auto& [number, value] : params) {
+        const auto* p = host::params::FindParameter(number);
+        if (!p) {
+            Add(tr("Parameter %1").arg(number), QString::fromStdString(value));
+            continue;
+        }
+        QString title = FromView(p->title);
+        if (!title.isEmpty()) title[0] = title[0].toUpper();
+        Add(title, ShownValue(*p, value, metric), QString::fromStdString(host::params::QualifiedControl(*p)),
+            FromView(p->meaning));
+    }
 }
 
 QString PropertiesPanel::Value(const QString& name) const {

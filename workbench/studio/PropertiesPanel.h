@@ -1,5 +1,5 @@
 // The properties of what is selected: an element's kind, size, material, length and mass, or a staircase's
-// stored parameter values.
+// stored values by name, with their units and controls.
 #pragma once
 
 #include "workbench/catalogs/Catalogs.h"
@@ -19,13 +19,14 @@ public:
 
     void ShowElement(const geometry::ElementRecord& element, const geometry::ModelRecords& records,
                      const Catalogs& catalogs);
-    void ShowStaircase(int id, const QString& line, const std::map<int, std::string>& params);
+    // Each stored value by what it means, as its dialog shows it (decimals, unit, on or off) and its control's name.
+    void ShowStaircase(int id, const QString& line, const std::map<int, std::string>& params, UnitSystem units);
     void ShowNothing();
     // The value shown for a property name, empty when there is none.
     QString Value(const QString& name) const;
 
 private:
-    void Add(const QString& name, const QString& value);
+    void Add(const QString& name, const QString& value, const QString& control = {}, const QString& meaning = {});
 };
 
 } // namespace wb::studio
