@@ -4,6 +4,7 @@
 #include "component/host/HostError.h"
 #include "workbench/common/ConfigFiles.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace wb {
@@ -30,7 +31,9 @@ std::optional<DialogPosition> LoadDialogPosition(const std::filesystem::path& co
         }
         damaged = true;
     }
-    if (damaged && complain) complain("The saved dialog position is damaged and was ignored.");
+    // The position is read at each opening of a dialog; a person is told about one damaged file once.
+    static std::atomic<bool> told{false};
+    if (damaged && complain && !told.exchange(true)) complain("The saved dialog position is damaged and was ignored.");
     return std::nullopt;
 }
 

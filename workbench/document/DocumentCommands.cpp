@@ -24,6 +24,14 @@ CommandEntry ReadCommand(const sql::Statement& st) { return {st.Int(0), st.Text(
 
 } // namespace
 
+// Whether the file holds a command that never ended. Asked before any UPDATE: even one that changes no row
+// makes a write transaction, and in WAL mode that rewrites the file's header (its change counter), so a command
+// that did nothing would not leave the file as it was.
+static bool AnyOpenCommand(sql::Connection& db) {
+    auto st = db.Prepare("SELECT EXISTS(SELECT 1 FROM commands WHERE ended IS NULL)");
+    return st.Step() && st.Int(0) != 0;
+}
+
 // Log entries are bookkeeping, not model data: they wait in memory and go to the file with the next
 // generation (once ended), a look at the log, or the closing of the document, so a command costs no write
 // of its own. The file is only asked to close commands while it may still hold open ones.
@@ -36,7 +44,7 @@ void Document::EndCommand() {
         it->endedBy = "command";
         return;
     }
-    if (!openCommandsInFile_) return;
+    if (!openCommandsInFile_ || !(openCommandsInFile_ = AnyOpenCommand(*db_))) return;
     auto st = db_->Prepare(
         "UPDATE commands SET ended = ?, ended_by = 'command' WHERE id = (SELECT max(id) FROM commands WHERE ended IS NULL)");
     st.Bind(1, Now()).Run();
@@ -51,7 +59,7 @@ bool Document::CloseOpenCommand() {
         command.endedBy = "host";
         closed = true;
     }
-    if (!openCommandsInFile_) return closed;
+    if (!openCommandsInFile_ || !(openCommandsInFile_ = AnyOpenCommand(*db_))) return closed;
     auto st = db_->Prepare("UPDATE commands SET ended = ?, ended_by = 'host' WHERE ended IS NULL");
     st.Bind(1, Now()).Run();
     openCommandsInFile_ = false;
