@@ -21,7 +21,12 @@ std::vector<std::string> RunSh(std::vector<std::string> extra, const std::string
     return args;
 }
 
-helko::e2e::Workspace& Space() {
+// The packages' folder in the build tree, shared by the test processes; the settings are each process's own.
+struct Space {
+    std::filesystem::path dir = FABRICATION_PACKAGES;
+};
+
+const helko::e2e::Workspace& Settings() {
     static helko::e2e::Workspace ws;
     return ws;
 }
@@ -67,7 +72,12 @@ const Variant& Named(const std::string& name) {
 }
 
 helko::e2e::Result Helko(const std::vector<std::string>& args) {
-    return helko::e2e::RunHelko(args, {}, {"HELKO_CONFIG_DIR=" + (Space().dir / "config").string()});
+    return helko::e2e::RunHelko(args, {}, {"HELKO_CONFIG_DIR=" + (Settings().dir / "config").string()});
+}
+
+void MakeAfresh() {
+    std::filesystem::remove_all(Space().dir);
+    for (const auto& v : Variants()) Made(v.name);
 }
 
 const Package& Made(const std::string& variant) {
@@ -76,8 +86,15 @@ const Package& Made(const std::string& variant) {
     const std::lock_guard lock(mutex);
     if (const auto it = made.find(variant); it != made.end()) return it->second;
     Package p;
-    p.document = Space().dir / (variant + ".helko");
-    p.dir = Space().dir / (variant + "-package");
+    const std::filesystem::path dir = Space().dir;
+    p.document = dir / (variant + ".helko");
+    p.dir = dir / (variant + "-package");
+    const std::filesystem::path done = dir / (variant + ".done");
+    // Made by the set-up test of this run (or an earlier run of a single test): taken as it is.
+    if (std::filesystem::exists(done)) return made[variant] = p;
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(p.document);
+    std::filesystem::remove_all(p.dir);
     for (const auto& create : Named(variant).creates) {
         std::vector<std::string> args{"create", p.document.string()};
         args.insert(args.end(), create.begin(), create.end());
@@ -86,6 +103,7 @@ const Package& Made(const std::string& variant) {
     }
     const auto r = Helko({"fabricate", p.document.string(), "--out", p.dir.string()});
     if (r.code != 0) throw std::runtime_error("helko fabricate (" + variant + ") failed: " + r.err);
+    std::ofstream(done) << "made\n";
     return made[variant] = p;
 }
 

@@ -25,8 +25,11 @@ struct Package {
     std::filesystem::path document, dir;
 };
 
-// The document made for the variant and its package; made once per process. Throws with helko's message.
+// The document made for the variant and its package, in the build tree's folder the set-up test fills; made there
+// when missing. Throws with helko's message. Tests read them and change only copies.
 const Package& Made(const std::string& variant);
+// Every variant made anew: the set-up test that the others require.
+void MakeAfresh();
 
 // A private copy of the variant's document in a fresh folder of the test's own.
 std::filesystem::path CopyOfDocument(const std::string& variant, const helko::e2e::Workspace& ws);

@@ -126,8 +126,9 @@ TEST_P(Files, DxfFilesPassAnIndependentReaderAndMatchTheSolids) {
         const double thickness = std::stod(designation.substr(2)) * mm;
         const double expected = solid.volume / thickness;
         EXPECT_NEAR(v.at("area").get<double>() * mm * mm, expected, expected * 1e-3);
-        if (rows[mark].at("kind") == "tread plate")
+        if (rows[mark].at("kind") == "tread plate") {
             EXPECT_NE(v.at("layers").dump().find("BEND"), std::string::npos) << "the fold is drawn";
+        }
     }
 }
 

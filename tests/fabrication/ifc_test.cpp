@@ -86,11 +86,16 @@ TEST(PackageIfc, TagsAreTheCutListsMarksAndShopAssembliesAreMadeInTheFactory) {
         }
         EXPECT_GT(tagged, 10);
         EXPECT_GT(boltConnections, 0) << "the railing's bolts connect its plates to the treads";
-        if (variant == "default") EXPECT_GT(factory, 0) << "welded parts make shop assemblies";
-        else EXPECT_EQ(factory, 0) << "without welds nothing is joined in the shop";
+        if (variant == "default") {
+            EXPECT_GT(factory, 0) << "welded parts make shop assemblies";
+        } else {
+            EXPECT_EQ(factory, 0) << "without welds nothing is joined in the shop";
+        }
         // Every part mark but the treads' own pieces (the tread stands as one element) is some element's tag.
         for (const auto& row : cut.Parts())
-            if (row.at("role") != "treadplate" && row.at("role") != "sleeve") EXPECT_TRUE(tags.count(row.at("mark"))) << row.at("mark");
+            if (row.at("role") != "treadplate" && row.at("role") != "sleeve") {
+                EXPECT_TRUE(tags.count(row.at("mark"))) << row.at("mark");
+            }
     }
 }
 

@@ -54,7 +54,9 @@ TEST(StoredMarks, SurviveUpdateAndAModifyKeepsTheMarksOfPartsThatDidNotChange) {
     std::set<std::string> old;
     for (const auto& row : first.Parts()) old.insert(row.at("mark"));
     for (const auto& row : after.Parts())
-        if (row.at("role") == "post") EXPECT_FALSE(old.count(row.at("mark"))) << row.at("mark");
+        if (row.at("role") == "post") {
+            EXPECT_FALSE(old.count(row.at("mark"))) << row.at("mark");
+        }
 
     // Renumbering starts every prefix at 1 again, without gaps.
     const CutList fresh = Fabricate(doc, ws.dir / "renumbered", {"--renumber"});

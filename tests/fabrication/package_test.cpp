@@ -34,6 +34,8 @@ double BomTotal(const fs::path& document, const fs::path& csv) {
     return total;
 }
 
+TEST(MakePackages, EveryVariantIsCreatedAndFabricated) { EXPECT_NO_THROW(MakeAfresh()); }
+
 class EveryVariant : public testing::TestWithParam<std::string> {};
 
 TEST_P(EveryVariant, EveryMarkHasItsFilesAndTheManifestListsEveryFile) {
@@ -57,8 +59,9 @@ TEST_P(EveryVariant, EveryMarkHasItsFilesAndTheManifestListsEveryFile) {
             EXPECT_TRUE(fs::exists(p.dir / "dxf" / (mark + ".dxf"))) << mark;
             EXPECT_TRUE(fs::exists(p.dir / "nc" / (mark + ".nc1"))) << mark;
         }
-        if (row.at("role") == "tube" || row.at("role") == "post")
+        if (row.at("role") == "tube" || row.at("role") == "post") {
             EXPECT_TRUE(fs::exists(p.dir / "nc" / (mark + ".nc1"))) << mark;
+        }
     }
 
     const auto manifest = nlohmann::json::parse(ReadFile(p.dir / "manifest.json"));
@@ -75,7 +78,9 @@ TEST_P(EveryVariant, EveryMarkHasItsFilesAndTheManifestListsEveryFile) {
     for (const auto& entry : fs::recursive_directory_iterator(p.dir)) {
         if (!entry.is_regular_file()) continue;
         const std::string rel = fs::relative(entry.path(), p.dir).generic_string();
-        if (rel != "manifest.json") EXPECT_TRUE(listed.count(rel)) << rel << " is in the manifest";
+        if (rel != "manifest.json") {
+            EXPECT_TRUE(listed.count(rel)) << rel << " is in the manifest";
+        }
     }
 }
 
@@ -87,7 +92,8 @@ TEST_P(EveryVariant, MassesAddUpToTheBillOfMaterials) {
     for (const auto& row : cut.sections.at("bolt")) sum += std::stod(row.at("mass_kg"));
     for (const auto& row : cut.sections.at("weld_assembly")) sum += std::stod(row.at("mass_kg"));
     EXPECT_NEAR(sum, cut.total, 0.01);
-    const double bom = BomTotal(p.document, p.dir.parent_path() / (GetParam() + "-bom.csv"));
+    const helko::e2e::Workspace ws;
+    const double bom = BomTotal(p.document, ws.dir / "bom.csv");
     EXPECT_NEAR(cut.total, bom, bom * 0.005) << "cut list " << cut.total << " kg, bill of materials " << bom << " kg";
 }
 
