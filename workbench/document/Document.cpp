@@ -177,10 +177,10 @@ void RefuseReadOnly(const fs::path& file) {
     struct stat st {};
     const bool marked = ::stat(name.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     if (marked || ::access(name.c_str(), W_OK) != 0)
-        throw DocumentError(name + ": read-only document; it can be listed, dumped and exported, not changed");
+        throw DocumentError(name + ": read-only document; it can be listed, dumped, exported and checked, not changed");
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (::access(folder.c_str(), W_OK) != 0)
-        throw DocumentError(name + ": the document's folder is read-only; it can be listed, dumped and exported, not changed");
+        throw DocumentError(name + ": the document's folder is read-only; it can be listed, dumped, exported and checked, not changed");
 }
 
 UnitSystem UnitsOf(const std::string& name, const std::string& units) {
