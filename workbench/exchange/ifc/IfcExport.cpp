@@ -239,8 +239,8 @@ private:
         const ElementRecord& e = model_.RecordOf(s);
         const std::string id = scope + "/element " + std::to_string(e.id);
         const Role role = RoleOf(e);
-        IfcBodyWriter bodies(w_, body_, model_.records.MillimetresPerUnit());
-        const PlacedBody body = bodies.Write(s, e, stairPlacement, origin);
+        if (!bodies_) bodies_.emplace(w_, body_, model_.records.MillimetresPerUnit());
+        const PlacedBody body = bodies_->Write(s, e, stairPlacement, origin);
 
         IfcWriter::ProductHead head;
         head.globalId = Id(id);
@@ -459,6 +459,7 @@ private:
     std::string key_;
     IfcWriter w_;
     Ref context_, body_, units_, storeyPlacement_, storey_;
+    std::optional<IfcBodyWriter> bodies_;  // one for the whole file, so parts alike share their triangles
     std::map<std::string, std::vector<Ref>> materials_;
     const IfcMarks* marks_ = nullptr;
     std::map<int, std::vector<Ref>> assemblyParts_;  // by the assembly's entity number

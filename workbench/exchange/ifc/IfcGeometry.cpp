@@ -11,6 +11,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <GProp_GProps.hxx>
+#include <gp_Mat.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -195,20 +196,19 @@ std::optional<PlacedBody> IfcBodyWriter::ExtrudedPlate(const PlateRecord& r, con
     return Placed(placement, "SweptSolid", w_.ExtrudedAreaSolid(profile, position, w_.Direction(Vec3::UnitZ()), r.thickness));
 }
 
-PlacedBody IfcBodyWriter::Triangulated(const ElementSolid& s, Ref stair, const Vec3& origin) {
+Ref IfcBodyWriter::Triangles(const TopoDS_Shape& shape, const Vec3& offset) {
     // The mesh the other mesh exports and the view make.
-    MeshDistinctSolids({s.shape}, millimetresPerUnit_);
-
+    MeshDistinctSolids({shape}, millimetresPerUnit_);
     std::vector<Vec3> points;
     std::vector<std::array<int, 3>> triangles;
-    for (TopExp_Explorer ex(s.shape, TopAbs_FACE); ex.More(); ex.Next()) {
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
         const TopoDS_Face& face = TopoDS::Face(ex.Current());
         TopLoc_Location loc;
         const Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
         if (tri.IsNull()) continue;
         const gp_Trsf trsf = loc.Transformation();
         const int base = static_cast<int>(points.size());
-        for (int i = 1; i <= tri->NbNodes(); ++i) points.push_back(ToVec3(tri->Node(i).Transformed(trsf).XYZ()) - origin);
+        for (int i = 1; i <= tri->NbNodes(); ++i) points.push_back(ToVec3(tri->Node(i).Transformed(trsf).XYZ()) - offset);
         const bool reversed = face.Orientation() == TopAbs_REVERSED;
         for (int i = 1; i <= tri->NbTriangles(); ++i) {
             int a = 0, b = 0, c = 0;
@@ -217,9 +217,31 @@ PlacedBody IfcBodyWriter::Triangulated(const ElementSolid& s, Ref stair, const V
             triangles.push_back({base + a, base + b, base + c});  // indices count from 1, as do the nodes
         }
     }
+    return w_.TriangulatedFaceSet(w_.CartesianPointList3D(points), triangles);
+}
+
+Ref IfcBodyWriter::TriangleMap(const TopoDS_Shape& own) {
+    const auto key = std::make_pair(static_cast<const void*>(own.TShape().get()), static_cast<int>(own.Orientation()));
+    if (const auto it = maps_.find(key); it != maps_.end()) return it->second;
+    const Ref rep = w_.ShapeRepresentation(context_, "Body", "Tessellation", {Triangles(own, Vec3::Zero())});
+    const Ref map = w_.RepresentationMap(w_.Axis2Placement3D(Vec3::Zero()), rep);
+    maps_.emplace(key, map);
+    return map;
+}
+
+PlacedBody IfcBodyWriter::Triangulated(const ElementSolid& s, Ref stair, const Vec3& origin) {
     const Ref placement = w_.LocalPlacement(stair, w_.Axis2Placement3D(Vec3::Zero()));
-    const Ref faces = w_.TriangulatedFaceSet(w_.CartesianPointList3D(points), triangles);
-    return Placed(placement, "Tessellation", faces);
+    const gp_Trsf place = s.shape.Location().Transformation();
+    // A mirrored or scaled placement is no rigid transformation a mapped item can carry: its triangles go as they lie.
+    if (place.IsNegative() || std::abs(place.ScaleFactor() - 1) > 1e-12)
+        return Placed(placement, "Tessellation", Triangles(s.shape, origin));
+    // A part alike another is the same solid placed elsewhere: its triangles are written once and mapped into place,
+    // so a document of many like staircases writes in time and size that grow with its different parts.
+    const Ref map = TriangleMap(s.shape.Located(TopLoc_Location()));
+    const gp_Mat r = place.VectorialPart();
+    const Vec3 x(r(1, 1), r(2, 1), r(3, 1)), y(r(1, 2), r(2, 2), r(3, 2)), z(r(1, 3), r(2, 3), r(3, 3));
+    const Ref target = w_.CartesianTransformationOperator3D(x, y, ToVec3(place.TranslationPart()) - origin, z);
+    return Placed(placement, "MappedRepresentation", w_.MappedItem(map, target));
 }
 
 } // namespace wb::geometry::ifc

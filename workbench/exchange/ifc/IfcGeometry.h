@@ -5,6 +5,9 @@
 #include "workbench/exchange/ifc/IfcWriter.h"
 #include "workbench/solids/ModelSolids.h"
 
+#include <map>
+#include <utility>
+
 namespace wb::geometry::ifc {
 
 struct PlacedBody {
@@ -29,8 +32,14 @@ private:
     std::optional<PlacedBody> ExtrudedPlate(const PlateRecord& r, const TopoDS_Shape& shape, Ref stair, const Vec3& origin);
     PlacedBody Triangulated(const ElementSolid& s, Ref stair, const Vec3& origin);
     PlacedBody Placed(Ref placement, std::string_view type, Ref item);
+    // The triangles of a solid, less `offset`.
+    Ref Triangles(const TopoDS_Shape& shape, const Vec3& offset);
+    // The triangles of a solid in its own axes, written once as a representation map.
+    Ref TriangleMap(const TopoDS_Shape& own);
 
     IfcWriter& w_;
+    // Parts alike share one solid placed anew (the builder's shared parts): one map each, by solid and orientation.
+    std::map<std::pair<const void*, int>, Ref> maps_;
     Ref context_;
     double millimetresPerUnit_;
     double chordTolerance_;

@@ -217,6 +217,22 @@ Ref IfcWriter::ProductDefinitionShape(const std::vector<Ref>& representations) {
     return Entity("IFCPRODUCTDEFINITIONSHAPE", {Value::Null(), Value::Null(), Value::Refs(representations)});
 }
 
+Ref IfcWriter::RepresentationMap(Ref mappingOrigin, Ref representation) {
+    return Entity("IFCREPRESENTATIONMAP", {Value::Of(mappingOrigin), Value::Of(representation)});
+}
+
+Ref IfcWriter::MappedItem(Ref source, Ref target) {
+    return Entity("IFCMAPPEDITEM", {Value::Of(source), Value::Of(target)});
+}
+
+Ref IfcWriter::CartesianTransformationOperator3D(const Vec3& axis1, const Vec3& axis2, const Vec3& origin,
+                                                 const Vec3& axis3) {
+    const Ref a1 = Direction(axis1), a2 = Direction(axis2), a3 = Direction(axis3);
+    const Ref o = CartesianPoint(origin);
+    return Entity("IFCCARTESIANTRANSFORMATIONOPERATOR3D",
+                  {Value::Of(a1), Value::Of(a2), Value::Of(o), Value::Real(1.0), Value::Of(a3)});
+}
+
 Ref IfcWriter::SIUnit(std::string_view unitType, std::optional<std::string_view> prefix, std::string_view name) {
     // The dimensions are derived from the unit's name: the first attribute is always *.
     return Entity("IFCSIUNIT", {Value::Derived(), Value::Enum(unitType), prefix ? Value::Enum(*prefix) : Value::Null(),

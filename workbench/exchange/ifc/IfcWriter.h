@@ -87,6 +87,10 @@ public:
     Ref GeometricRepresentationSubContext(std::string_view identifier, Ref parent);
     Ref ShapeRepresentation(Ref context, std::string_view identifier, std::string_view type, const std::vector<Ref>& items);
     Ref ProductDefinitionShape(const std::vector<Ref>& representations);
+    // A representation written once and placed by each product that shows it.
+    Ref RepresentationMap(Ref mappingOrigin, Ref representation);
+    Ref MappedItem(Ref source, Ref target);
+    Ref CartesianTransformationOperator3D(const Vec3& axis1, const Vec3& axis2, const Vec3& origin, const Vec3& axis3);
 
     // Units.
     Ref SIUnit(std::string_view unitType, std::optional<std::string_view> prefix, std::string_view name);
