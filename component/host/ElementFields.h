@@ -65,9 +65,9 @@ inline constexpr KindInfo kKinds[] = {
     {kMiddleRail, "CreateHelixMember", "middlerail", "middle rail segment", Assembly::Railing},
     {kConnectionPlate, "CreatePlate", "connectionplate", "connection plate", Assembly::Railing},
     {kPlatePostWeld, "CreateLineWeld", "weld", "plate-to-post weld", Assembly::Railing},
-    {kPostHandrailWeld, "CreateLineWeld", "weld", "post-to-handrail weld", Assembly::Railing},
-    {kPostLowerRailWeld, "CreateLineWeld", "weld", "post-to-lower-rail weld", Assembly::Railing},
-    {kPostMiddleRailWeld, "CreateLineWeld", "weld", "post-to-middle-rail weld", Assembly::Railing},
+    {kPostHandrailWeld, "CreateWeld", "weld", "post-to-handrail weld", Assembly::Railing},
+    {kPostLowerRailWeld, "CreateWeld", "weld", "post-to-lower-rail weld", Assembly::Railing},
+    {kPostMiddleRailWeld, "CreateWeld", "weld", "post-to-middle-rail weld", Assembly::Railing},
     {kRailingBolts, "CreateBolts", "bolts", "railing bolts", Assembly::Railing},
 };
 
