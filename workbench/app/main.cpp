@@ -265,8 +265,8 @@ int main(int argc, char** argv) {
 #ifdef HELKO_HAVE_STUDIO
         if (*cmdGui) {
             // Without a display the window says so itself; a display that does not answer would end in Qt.
-            const char* x = std::getenv("DISPLAY");
-            if (x && *x && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("WAYLAND_DISPLAY"))
+            const auto given = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+            if (given("DISPLAY") && !given("QT_QPA_PLATFORM") && !given("WAYLAND_DISPLAY"))
                 if (const auto why = app::WhyNoDisplay("the window")) {
                     std::cerr << "helko: " << *why << '\n';
                     return 2;
