@@ -11,6 +11,8 @@
 #include "workbench/records/ModelRecords.h"
 
 #include <AIS_ConnectedInteractive.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -22,6 +24,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <iterator>
@@ -243,6 +247,22 @@ TEST_F(StudioTest, AClickOnAPostSelectsItsStaircaseAndModifyOpensWithItsStoredVa
     EXPECT_EQ(w.SelectedStaircase(), staircase);
     EXPECT_EQ(w.SelectedElement(), post);
 
+    // Chosen in the tree, the staircase's stored values show by what they mean, as the dialog shows them, with the
+    // control each is typed into.
+    w.Tree()->setCurrentItem(w.Tree()->Find(ModelTree::StaircaseLevel, staircase));
+    const auto* properties = w.Properties();
+    EXPECT_EQ(properties->Value("Number of steps"), "15");
+    EXPECT_EQ(properties->Value("Railing"), "on");
+    EXPECT_TRUE(properties->Value("Rise per step").endsWith(" mm")) << properties->Value("Rise per step").toStdString();
+    EXPECT_TRUE(properties->Value("Angle between steps").endsWith(QChar(0x00b0)));
+    const auto controls = properties->findItems("txtStepNumber", Qt::MatchExactly);
+    ASSERT_EQ(controls.size(), 1);
+    EXPECT_EQ(properties->item(controls.front()->row(), 0)->text(), "Number of steps");
+    EXPECT_FALSE(properties->findItems("FrmRailing.txtUpperPointOffset", Qt::MatchExactly).isEmpty());
+    for (int row = 0; row < properties->rowCount(); ++row)
+        EXPECT_FALSE(properties->item(row, 0)->text().startsWith("Parameter")) << properties->item(row, 0)->text().toStdString();
+    EXPECT_EQ(w.SelectedStaircase(), staircase);
+
     w.Action("actionModify")->trigger();
     ASSERT_TRUE(WaitFor([] { return VisibleForm("FrmHelko") != nullptr; }));
     QWidget* form = VisibleForm("FrmHelko");
@@ -375,6 +395,79 @@ TEST_F(StudioTest, ClosingWithAPromptOrTheDialogOpenEndsTheCommandAndKeepsTheDoc
     EXPECT_EQ(VisibleForm("FrmHelko"), nullptr);
     const auto listed = Helko({"list", doc});
     EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 1);
+}
+
+// View > Reload: catalogues and step databases changed on disk by another program are used from then on, while the
+// document stays open as it was, its undo included.
+TEST_F(StudioTest, ViewReloadReadsTheCataloguesAndStepDatabasesChangedOnDisk) {
+    namespace fs = std::filesystem;
+    const fs::path data = ws.dir / "data";
+    fs::copy(HELKO_DATA_DIR, data, fs::copy_options::recursive);
+    const std::string before = std::getenv("HELKO_DATA_DIR") ? std::getenv("HELKO_DATA_DIR") : "";
+    ::setenv("HELKO_DATA_DIR", data.c_str(), 1);
+    struct Restore {
+        std::string value;
+        ~Restore() { ::setenv("HELKO_DATA_DIR", value.c_str(), 1); }
+    } restore{before};
+
+    const auto doc = MakeStaircase("reload.helko");
+    auto& w = Show(doc);
+    const int staircase = w.Scene().Staircases().front();
+    int tube = 0, tread = 0;
+    for (int id : w.Scene().ElementsOf(staircase)) {
+        if (!tube && w.Scene().KindOf(id) == "tube") tube = id;
+        if (!tread && w.Scene().KindOf(id) == "step") tread = id;
+    }
+    ASSERT_TRUE(tube && tread);
+    const auto massOf = [&](int element) {
+        w.SelectElement(element);
+        return w.Properties()->Value("Mass").section(' ', 0, 0).toDouble();
+    };
+    const auto volumeOf = [&](int element) {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(w.Scene().ShapeOf(element), props);
+        return props.Mass();
+    };
+    const double mass = massOf(tube), volume = volumeOf(tread);
+    const auto shown = w.Scene().ElementsOf(staircase).size();
+    ASSERT_GT(mass, 0);
+    const bool couldUndo = w.Document().CanUndo();
+    const auto dump = DumpOf(doc);
+
+    // Another program makes the steel twice as heavy and every tread's plate twice as thick.
+    const auto rewrite = [](const fs::path& file, const std::function<void(nlohmann::json&)>& change) {
+        std::ifstream in(file);
+        auto json = nlohmann::json::parse(in);
+        in.close();
+        change(json);
+        std::ofstream(file, std::ios::trunc) << json.dump(1);
+    };
+    rewrite(data / "materials.json", [](nlohmann::json& j) {
+        for (auto& m : j["materials"]) m["density"] = m["density"].get<double>() * 2;
+    });
+    for (const auto& entry : fs::directory_iterator(data / "steps"))
+        rewrite(entry.path(), [](nlohmann::json& j) {
+            for (auto& o : j["objects"])
+                if (o.contains("shape")) o["shape"]["plateThickness"] = o["shape"]["plateThickness"].get<double>() * 2;
+        });
+    // Not seen until asked for.
+    EXPECT_DOUBLE_EQ(massOf(tube), mass);
+
+    ASSERT_TRUE(w.Action("actionReload")->isEnabled());
+    w.Action("actionReload")->trigger();
+    EXPECT_NEAR(massOf(tube), 2 * mass, 0.02 * mass);
+    EXPECT_GT(volumeOf(tread), 1.3 * volume);
+    EXPECT_EQ(w.Scene().ElementsOf(staircase).size(), shown);
+    // The document is as it was, still held, with its undo.
+    EXPECT_EQ(wb::Dump(*w.Document().document()), dump);
+    EXPECT_EQ(w.Document().CanUndo(), couldUndo);
+    EXPECT_TRUE(w.Line()->History().contains("read again"));
+
+    // A catalogue that cannot be read leaves the ones in use.
+    std::ofstream(data / "materials.json", std::ios::trunc) << "{ not json";
+    w.Action("actionReload")->trigger();
+    EXPECT_NEAR(massOf(tube), 2 * mass, 0.02 * mass);
+    EXPECT_TRUE(w.Line()->History().contains("materials.json"));
 }
 
 } // namespace
