@@ -109,7 +109,7 @@ TEST_F(HelkoCli, RejectedPointsAndUnknownControlsGenerateNothing) {
 
     const auto noPoints = Run({"create", doc});  // not a terminal: the prompts are cancelled
     EXPECT_NE(noPoints.code, 0);
-    EXPECT_TRUE(Dump(doc)["macros"].empty());
+    EXPECT_FALSE(std::filesystem::exists(doc)) << "a create that makes nothing leaves no new document";
 }
 
 TEST_F(HelkoCli, AdvancedProtocolAndApplyCreateOneStaircase) {
