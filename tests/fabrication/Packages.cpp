@@ -75,15 +75,20 @@ helko::e2e::Result Helko(const std::vector<std::string>& args) {
     return helko::e2e::RunHelko(args, {}, {"HELKO_CONFIG_DIR=" + (Settings().dir / "config").string()});
 }
 
+std::mutex madeMutex;
+std::map<std::string, Package> made;
+
 void MakeAfresh() {
-    std::filesystem::remove_all(Space().dir);
+    {
+        const std::lock_guard lock(madeMutex);
+        made.clear();  // what this process took before is made again
+        std::filesystem::remove_all(Space().dir);
+    }
     for (const auto& v : Variants()) Made(v.name);
 }
 
 const Package& Made(const std::string& variant) {
-    static std::mutex mutex;
-    static std::map<std::string, Package> made;
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(madeMutex);
     if (const auto it = made.find(variant); it != made.end()) return it->second;
     Package p;
     const std::filesystem::path dir = Space().dir;
