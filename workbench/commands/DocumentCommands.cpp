@@ -2,6 +2,7 @@
 #include "workbench/commands/CommandSupport.h"
 #include "component/host/StoredParameters.h"
 #include "workbench/document/Document.h"
+#include "workbench/document/DocumentError.h"
 #include "workbench/document/Dump.h"
 #include "workbench/document/MarkTable.h"
 
@@ -43,7 +44,7 @@ Result New(const NewOptions& o, const Feedback& feedback) {
     Reporter reporter(feedback, result);
     Guarded(reporter, [&] {
         if (std::filesystem::exists(o.file))
-            throw std::runtime_error(o.file.string() + " already exists; helko new never overwrites a file");
+            throw DocumentExists(AlreadyExistsText(o.file.string()));
         Document::Create(o.file, o.units);
         reporter.Say(Message::Kind::Note, std::string("created ") +
                                               (o.units == UnitSystem::Imperial ? "an imperial" : "a metric") +

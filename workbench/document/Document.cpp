@@ -31,6 +31,16 @@ void RemoveDatabaseFiles(const fs::path& file) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(fs::path(file.string() + suffix), ec);
 }
 
+// The -wal and -shm files a read-only look at a file in WAL mode makes, removed again when the log is empty.
+void RemoveEmptyLog(const fs::path& file) {
+    std::error_code ec;
+    const fs::path wal(file.string() + "-wal"), shm(file.string() + "-shm");
+    if (fs::exists(wal, ec) && fs::file_size(wal, ec) == 0 && !ec) {
+        fs::remove(wal, ec);
+        fs::remove(shm, ec);
+    }
+}
+
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 // A name beside the new document that no other program uses, for the document while it is being made.
@@ -79,12 +89,9 @@ Document::~Document() {
     if (!readerTidy_ || path_.empty()) return;
     db_.reset();
     if (!lock_ || !lock_->Alone()) return;  // other readers still use the files
-    std::error_code ec;
-    const fs::path wal(path_.string() + "-wal"), shm(path_.string() + "-shm");
-    if (!readerTidy_->hadWal && fs::exists(wal, ec) && fs::file_size(wal, ec) == 0) {
-        fs::remove(wal, ec);
-        if (!readerTidy_->hadShm) fs::remove(shm, ec);
-    }
+    // The last reader removes an empty log and its index, its own or one a reader killed earlier left behind:
+    // an empty log holds nothing, and no other program of ours has the file open.
+    RemoveEmptyLog(path_);
 }
 
 std::shared_ptr<Document> Document::Initialise(std::unique_ptr<sql::Connection> db, fs::path path, UnitSystem units,
@@ -259,7 +266,10 @@ std::shared_ptr<Document> Document::OpenForReading(const fs::path& file) {
     } catch (const DocumentError&) {
         db.reset();
         const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-        if (tidy.hadWal || ::access(folder.c_str(), W_OK) == 0) throw;
+        if (tidy.hadWal || ::access(folder.c_str(), W_OK) == 0) {
+            if (lock->Alone()) RemoveEmptyLog(file);  // a damaged or foreign file is left as it was found
+            throw;
+        }
         db = std::make_unique<sql::Connection>(name, sql::Connection::Mode::Unchanging);
         schema::Check(*db, file);
     }
