@@ -2,6 +2,7 @@
 #include "workbench/studio/StudioDocument.h"
 
 #include "workbench/commands/HostRunner.h"
+#include "workbench/commands/WholeGenerations.h"
 #include "workbench/dialogs/ManagerDialogs.h"
 #include "workbench/document/Document.h"
 #include "workbench/document/UndoLog.h"
@@ -86,6 +87,8 @@ void StudioDocument::StartSession() {
     // The session reads the catalogues and step databases as they are on disk now; a malformed one throws and the
     // session running before stays.
     auto session = HostRunner::MakeSession(document_);
+    // As on the command line: a generation the model server refused a call of is not kept.
+    KeepOnlyWholeGenerations(*session);
     QPointer<StudioDocument> self(this);
     session->output = [self](const std::string& text) {
         if (self && !text.empty()) emit self->message(QString::fromStdString(text));
