@@ -7,6 +7,7 @@
 #include <BRepTools.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Interface_Static.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -22,6 +23,8 @@ namespace fabrication_test {
 
 ReadPart ReadPartStep(const std::filesystem::path& file) {
     STEPControl_Reader reader;
+    // Read in millimetres whatever unit the file declares (and whatever this process wrote last).
+    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
     if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) throw std::runtime_error("cannot read " + file.string());
     reader.TransferRoots();
     ReadPart p;

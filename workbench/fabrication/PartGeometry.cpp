@@ -324,9 +324,14 @@ namespace {
 
 // The largest face square to z, and the outline of a face as contours and drilled holes.
 TopoDS_Face LargestFlatFace(const TopoDS_Shape& shape, double* zOut = nullptr) {
+    // A solid fused from pieces (a tread and its nosing) keeps one face per piece on a common plane: join them
+    // first, or the outline is only the largest piece's.
+    ShapeUpgrade_UnifySameDomain unify(shape, true, true, false);
+    unify.Build();
+    const TopoDS_Shape joined = unify.Shape().IsNull() ? shape : unify.Shape();
     TopoDS_Face best;
     double bestArea = -1;
-    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+    for (TopExp_Explorer ex(joined, TopAbs_FACE); ex.More(); ex.Next()) {
         const TopoDS_Face face = TopoDS::Face(ex.Current());
         BRepAdaptor_Surface s(face);
         if (s.GetType() != GeomAbs_Plane || std::abs(s.Plane().Axis().Direction().Z()) < 1 - 1e-9) continue;

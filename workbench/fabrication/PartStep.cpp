@@ -5,6 +5,7 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <STEPControl_Controller.hxx>
 #include <STEPControl_Writer.hxx>
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
@@ -25,10 +26,13 @@ void WritePartStep(const Part& part, UnitSystem units, std::ostream& out) {
         const Handle(Message_Messenger)& m = Message::DefaultMessenger();
         m->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     });
+    // The settings exist only once the translator is set up: set earlier they are dropped, and an imperial part
+    // would be written in inches under a millimetre header.
+    STEPControl_Controller::Init();
     const char* unit = units == UnitSystem::Imperial ? "INCH" : "MM";
-    Interface_Static::SetCVal("write.step.schema", "AP214IS");
-    Interface_Static::SetCVal("write.step.unit", unit);
-    Interface_Static::SetCVal("xstep.cascade.unit", unit);
+    if (!Interface_Static::SetCVal("write.step.schema", "AP214IS") || !Interface_Static::SetCVal("write.step.unit", unit) ||
+        !Interface_Static::SetCVal("xstep.cascade.unit", unit))
+        throw std::runtime_error("the STEP translator refused its settings");
     Interface_Static::SetCVal("write.step.product.name", part.mark.c_str());
     STEPControl_Writer writer;
     if (writer.Transfer(part.solid, STEPControl_AsIs) != IFSelect_RetDone)
