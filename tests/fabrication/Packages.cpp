@@ -100,10 +100,12 @@ const Package& Made(const std::string& variant) {
     std::filesystem::create_directories(dir);
     std::filesystem::remove(p.document);
     std::filesystem::remove_all(p.dir);
+    // Settings of its own: create remembers the values it was given, and one variant's would become the next one's.
+    const helko::e2e::Workspace own;
     for (const auto& create : Named(variant).creates) {
         std::vector<std::string> args{"create", p.document.string()};
         args.insert(args.end(), create.begin(), create.end());
-        const auto r = Helko(args);
+        const auto r = helko::e2e::RunHelko(args, {}, {"HELKO_CONFIG_DIR=" + (own.dir / "config").string()});
         if (r.code != 0) throw std::runtime_error("helko create (" + variant + ") failed: " + r.err);
     }
     const auto r = Helko({"fabricate", p.document.string(), "--out", p.dir.string()});

@@ -109,37 +109,47 @@ std::vector<std::map<std::string, std::string>> RowsOf(const CutList& cut, const
 }
 
 TEST(Marks, AlikeTreadsShareOneMarkAndAMirroredTreadGetsItsOwn) {
+    const auto quantity = [](const std::vector<std::map<std::string, std::string>>& rows) {
+        int n = 0;
+        for (const auto& r : rows) n += std::stoi(r.at("quantity"));
+        return n;
+    };
     const CutList one = ReadCutList(Made("default").dir / "cutlist.csv");
+    // Treads a post is bolted to are drilled, the others not: two kinds of tread in one staircase.
     const auto treads = RowsOf(one, "treadplate");
-    ASSERT_EQ(treads.size(), 1u) << "every tread of one staircase is alike";
-    const int steps = std::stoi(treads[0].at("quantity"));
+    ASSERT_EQ(treads.size(), 2u) << "drilled and plain treads";
+    EXPECT_NE(treads[0].at("holes"), treads[1].at("holes"));
+    const int steps = quantity(treads);
     EXPECT_GT(steps, 5);
-    EXPECT_EQ(treads[0].at("mark")[0], 's');
     const auto sleeves = RowsOf(one, "sleeve");
     ASSERT_EQ(sleeves.size(), 1u);
     EXPECT_EQ(std::stoi(sleeves[0].at("quantity")), steps);
     EXPECT_EQ(sleeves[0].at("mark")[0], 'm');
     // A tread is a shop assembly of its plate and its sleeve.
-    bool found = false;
-    for (const auto& a : one.sections.at("assembly"))
-        if (a.at("main_part") == treads[0].at("mark")) {
-            found = true;
-            EXPECT_EQ(a.at("assembly")[0], 'T');
-            EXPECT_NE(a.at("parts").find("1x" + sleeves[0].at("mark")), std::string::npos) << a.at("parts");
-        }
-    EXPECT_TRUE(found);
+    for (const auto& t : treads) {
+        EXPECT_EQ(t.at("mark")[0], 's');
+        bool found = false;
+        for (const auto& a : one.sections.at("assembly"))
+            if (a.at("main_part") == t.at("mark")) {
+                found = true;
+                EXPECT_EQ(a.at("assembly")[0], 'T');
+                EXPECT_EQ(a.at("quantity"), t.at("quantity"));
+                EXPECT_NE(a.at("parts").find("1x" + sleeves[0].at("mark")), std::string::npos) << a.at("parts");
+            }
+        EXPECT_TRUE(found) << t.at("mark");
+    }
 
     const CutList two = ReadCutList(Made("two").dir / "cutlist.csv");
     const auto twoTreads = RowsOf(two, "treadplate");
-    ASSERT_EQ(twoTreads.size(), 1u) << "two alike staircases share their tread mark";
-    EXPECT_EQ(std::stoi(twoTreads[0].at("quantity")), 2 * steps);
+    ASSERT_EQ(twoTreads.size(), treads.size()) << "two alike staircases share their tread marks";
+    for (std::size_t i = 0; i < treads.size(); ++i)
+        EXPECT_EQ(std::stoi(twoTreads[i].at("quantity")), 2 * std::stoi(treads[i].at("quantity")));
     EXPECT_EQ(two.sections.at("staircase").size(), 2u);
 
     const CutList mirror = ReadCutList(Made("mirror").dir / "cutlist.csv");
     const auto mirrored = RowsOf(mirror, "treadplate");
-    ASSERT_EQ(mirrored.size(), 2u) << "a left-hand tread is the mirror image of a right-hand one";
-    EXPECT_EQ(std::stoi(mirrored[0].at("quantity")), steps);
-    EXPECT_EQ(std::stoi(mirrored[1].at("quantity")), steps);
+    EXPECT_EQ(mirrored.size(), 2 * treads.size()) << "a left-hand tread is the mirror image of a right-hand one";
+    EXPECT_EQ(quantity(mirrored), 2 * steps);
 }
 
 TEST(Marks, WithoutWeldsNothingIsJoinedButTheTreads) {

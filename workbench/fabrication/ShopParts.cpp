@@ -586,7 +586,9 @@ ShopParts CollectShopParts(const ModelSolids& model, const Catalogs& catalogs, M
 
     // Staircases, each the top assembly of its shop assemblies.
     std::map<int, Staircase> stairs;
-    for (const auto& m : records.macros) stairs[m.id].id = m.id;
+    // Only those given: one left out whole has no place in the package.
+    for (const auto& m : records.macros)
+        if (stairsGiven.count(m.id)) stairs[m.id].id = m.id;
     for (std::size_t k = 0; k < found.size(); ++k) {
         const int stair = pieces[found[k].main].staircase;
         stairs[stair].id = stair;
