@@ -88,7 +88,7 @@ void StudioDocument::StartSession() {
     // session running before stays.
     auto session = HostRunner::MakeSession(document_);
     // As on the command line: a generation the model server refused a call of is not kept.
-    KeepOnlyWholeGenerations(*session);
+    commands::KeepOnlyWholeGenerations(*session);
     QPointer<StudioDocument> self(this);
     session->output = [self](const std::string& text) {
         if (self && !text.empty()) emit self->message(QString::fromStdString(text));
