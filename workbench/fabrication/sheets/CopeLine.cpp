@@ -6,6 +6,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <BRep_Tool.hxx>
@@ -62,7 +63,10 @@ std::optional<UnrolledCut> UnrollCope(const TopoDS_Shape& solid, const TubeSurfa
             if (!onOutside(TopoDS::Face(f))) bordersOff = true;
         if (!bordersOff) continue;
         BRepAdaptor_Curve c(edge);
-        const int n = c.GetType() == GeomAbs_Line ? 1 : 160;
+        // Dense enough that a sharp tip of the cut is not cut short between two samples.
+        const int n = c.GetType() == GeomAbs_Line
+                          ? 1
+                          : std::clamp(static_cast<int>(GCPnts_AbscissaPoint::Length(c) / (r * 0.004)), 160, 4000);
         std::vector<Sample> here;
         double lo = 1e300, hi = -1e300;
         bool onWall = true;
@@ -97,7 +101,7 @@ std::optional<UnrolledCut> UnrollCope(const TopoDS_Shape& solid, const TubeSurfa
         if (hi.angle - lo.angle < 1e-12) return lo.along;
         return lo.along + (hi.along - lo.along) * (angle - lo.angle) / (hi.angle - lo.angle);
     };
-    const int steps = 720;
+    const int steps = 2880;
     std::vector<double> at(steps);
     for (int i = 0; i < steps; ++i) at[i] = alongAt(kTwoPi * i / steps);
     // Shortest and longest points of the cut, seen from the end: the tip sticks out furthest.
