@@ -87,11 +87,15 @@ TEST_P(EveryVariant, EveryMarkHasItsFilesAndTheManifestListsEveryFile) {
 TEST_P(EveryVariant, MassesAddUpToTheBillOfMaterials) {
     const Package& p = Made(GetParam());
     const CutList cut = ReadCutList(p.dir / "cutlist.csv");
-    double sum = 0;
-    for (const auto& row : cut.Parts()) sum += std::stoi(row.at("quantity")) * std::stod(row.at("mass_kg"));
-    for (const auto& row : cut.sections.at("bolt")) sum += std::stod(row.at("mass_kg"));
-    for (const auto& row : cut.sections.at("weld_assembly")) sum += std::stod(row.at("mass_kg"));
-    EXPECT_NEAR(sum, cut.total, 0.01);
+    // Each mass is printed to the gram: the sum may be off by half a gram per piece counted.
+    double sum = 0, rounding = 0;
+    for (const auto& row : cut.Parts()) {
+        sum += std::stoi(row.at("quantity")) * std::stod(row.at("mass_kg"));
+        rounding += std::stoi(row.at("quantity")) * 0.0005;
+    }
+    for (const auto& row : cut.sections.at("bolt")) sum += std::stod(row.at("mass_kg")), rounding += 0.0005;
+    for (const auto& row : cut.sections.at("weld_assembly")) sum += std::stod(row.at("mass_kg")), rounding += 0.0005;
+    EXPECT_NEAR(sum, cut.total, rounding + 0.0005);
     const helko::e2e::Workspace ws;
     const double bom = BomTotal(p.document, ws.dir / "bom.csv");
     EXPECT_NEAR(cut.total, bom, bom * 0.005) << "cut list " << cut.total << " kg, bill of materials " << bom << " kg";
