@@ -122,7 +122,7 @@ TEST_F(CatalogsMalformed, MissingFileOrFolder) {
     fs::remove(dir_ / "bolts.json");
     EXPECT_THROW(
         try { wb::Catalogs::Load(dir_); } catch (const wb::CatalogError& e) {
-            EXPECT_NE(std::string(e.what()).find("bolts.json: cannot be read"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("bolts.json: does not exist"), std::string::npos) << e.what();
             throw;
         },
         wb::CatalogError);
