@@ -27,14 +27,17 @@ namespace rec = host::records;
 // A railed staircase with middle rails, regenerated with welds, dumped: all made by running helko.
 json RailedStaircase(const Workspace& ws, const std::string& units) {
     const auto doc = ws.Path(units + ".helko");
-    auto r = RunHelko({"new", doc, "--units", units});
+    // Settings of its own: another test's last-used values (a left-hand stair, say) are not this one's defaults.
+    const std::vector<std::string> env = {"HELKO_CONFIG_DIR=" + (ws.dir / "config").string()};
+    auto r = RunHelko({"new", doc, "--units", units}, {}, env);
     EXPECT_EQ(r.code, 0) << r.err;
     r = RunHelko({"create", doc, "--lower", "0,0,0", "--upper", units == "metric" ? "0,0,3000" : "0,0,120", "--set",
-                  "chkGenRailing=1", "--set", "chkMiddleRail=1"});
+                  "chkGenRailing=1", "--set", "chkMiddleRail=1"},
+                  {}, env);
     EXPECT_EQ(r.code, 0) << r.err;
-    r = RunHelko({"update", doc, "--all", "--mode", "1"});
+    r = RunHelko({"update", doc, "--all", "--mode", "1"}, {}, env);
     EXPECT_EQ(r.code, 0) << r.err;
-    r = RunHelko({"dump", doc});
+    r = RunHelko({"dump", doc}, {}, env);
     EXPECT_EQ(r.code, 0) << r.err;
     return json::parse(r.out);
 }
