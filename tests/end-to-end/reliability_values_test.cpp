@@ -220,7 +220,11 @@ TEST_F(ReliabilityValues, OddButValidStaircasesAreMeasuredAndDrawnAsTheyAre) {
     Create(posts0, {"--set", "chkGenRailing=1", "--set", "txtPostsNumSteps=0"});
     const auto mixed = ws.Path("mixed.helko");
     Create(mixed, {"--set", "chkGenRailing=1"});
-    Create(mixed, {"--lower", "5000,0,0", "--upper", "5000,0,3000", "--set", "chkGenRailing=1", "--welds", "off"});
+    {
+        const auto second = Run({"create", mixed, "--lower", "5000,0,0", "--upper", "5000,0,3000", "--set",
+                                 "chkGenRailing=1", "--welds", "off"});
+        ASSERT_EQ(second.code, 0) << second.err;
+    }
     for (const auto& doc : {posts0, mixed})
         for (const char* format : {"svg", "png"}) {
             SCOPED_TRACE(doc + " " + format);

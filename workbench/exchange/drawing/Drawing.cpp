@@ -13,6 +13,10 @@
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_PolyAlgo.hxx>
 #include <HLRBRep_PolyHLRToShape.hxx>
+#include <Standard_Failure.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Trsf.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
@@ -21,6 +25,7 @@
 #include <limits>
 #include <numbers>
 #include <sstream>
+#include <vector>
 
 namespace wb::geometry {
 
@@ -49,16 +54,53 @@ void AddEdges(const TopoDS_Shape& shape, DrawingView& view) {
     }
 }
 
-DrawingView Project(const ModelSolids& model, const gp_Ax2& viewer) {
+// The visible edges and outlines of the shapes, hidden lines removed among them.
+void AddHiddenLineView(const std::vector<TopoDS_Shape>& shapes, const gp_Ax2& viewer, DrawingView& view) {
     Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
-    for (const auto& s : model.solids) algo->Load(s.shape);
+    for (const auto& shape : shapes) algo->Load(shape);
     algo->Projector(HLRAlgo_Projector(viewer));
     algo->Update();
     HLRBRep_PolyHLRToShape hlr;
     hlr.Update(algo);
-    DrawingView view;
     AddEdges(hlr.VCompound(), view);
     AddEdges(hlr.OutLineVCompound(), view);
+}
+
+// Every edge of a shape seen along the viewer's axis, none hidden.
+void AddPlainView(const TopoDS_Shape& shape, const gp_Ax2& viewer, DrawingView& view) {
+    gp_Trsf toView;
+    toView.SetTransformation(gp_Ax3(viewer));
+    AddEdges(shape.Moved(TopLoc_Location(toView)), view);
+}
+
+bool HiddenLineViewWorks(const TopoDS_Shape& shape, const gp_Ax2& viewer) {
+    try {
+        DrawingView scratch;
+        AddHiddenLineView({shape}, viewer, scratch);
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+DrawingView Project(const ModelSolids& model, const gp_Ax2& viewer) {
+    DrawingView view;
+    std::vector<TopoDS_Shape> shapes;
+    for (const auto& s : model.solids) shapes.push_back(s.shape);
+    try {
+        AddHiddenLineView(shapes, viewer, view);
+    } catch (const Standard_Failure&) {
+        // The kernel's polygonal HLR gives up on the whole view for one solid whose triangulation it cannot follow
+        // (seen with staircases made with and without welds side by side). Such solids are drawn with all their
+        // edges; the others keep their hidden lines removed among themselves.
+        view = DrawingView();
+        std::vector<TopoDS_Shape> followed;
+        for (const auto& shape : shapes) {
+            if (HiddenLineViewWorks(shape, viewer)) followed.push_back(shape);
+            else AddPlainView(shape, viewer, view);
+        }
+        AddHiddenLineView(followed, viewer, view);
+    }
     if (view.lines.empty()) return view;
     view.minX = view.minY = std::numeric_limits<double>::infinity();
     view.maxX = view.maxY = -std::numeric_limits<double>::infinity();
