@@ -1,5 +1,6 @@
 // The cut list as CSV: what to cut, how many, of what, and the files that go with each mark.
 #include "workbench/fabrication/PackageWriters.h"
+#include "workbench/records/CsvField.h"
 
 #include <cmath>
 #include <map>
@@ -11,19 +12,7 @@ namespace wb::fabrication {
 
 namespace {
 
-// Quoted where needed; a text a spreadsheet would run as a formula is defused with a leading apostrophe.
-std::string Field(const std::string& s) {
-    std::string t = s;
-    if (!t.empty() && (t[0] == '=' || t[0] == '+' || t[0] == '-' || t[0] == '@' || t[0] == '\t' || t[0] == '\r'))
-        t.insert(t.begin(), '\'');
-    if (t.find_first_of(",\"\n\r") == std::string::npos) return t;
-    std::string q = "\"";
-    for (char c : t) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + '"';
-}
+std::string Field(const std::string& s) { return CsvField(s); }
 
 std::string Num(double v, int decimals) {
     std::ostringstream o;

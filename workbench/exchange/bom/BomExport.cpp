@@ -1,6 +1,7 @@
 // Bill of materials as CSV from the built solids: a row per element (cut lengths of fitted members, weld lengths
 // as built, masses of the solids), then totals per profile and material and the bolt count.
 #include "workbench/exchange/bom/BomWriter.h"
+#include "workbench/records/CsvField.h"
 
 #include "workbench/solids/BoltLayout.h"
 #include "workbench/records/CatalogLookup.h"
@@ -19,19 +20,7 @@ namespace wb::geometry {
 
 namespace {
 
-// Quoted where needed; a text that a spreadsheet would run as a formula is defused with a leading apostrophe.
-std::string Field(const std::string& s) {
-    std::string t = s;
-    if (!t.empty() && (t[0] == '=' || t[0] == '+' || t[0] == '-' || t[0] == '@' || t[0] == '\t' || t[0] == '\r'))
-        t.insert(t.begin(), '\'');
-    if (t.find_first_of(",\"\n\r") == std::string::npos) return t;
-    std::string q = "\"";
-    for (char c : t) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + '"';
-}
+std::string Field(const std::string& s) { return CsvField(s); }
 
 std::string Num(double v, int decimals) {
     std::ostringstream o;
